@@ -1,0 +1,23 @@
+#pragma once
+
+// Small stand-ins for behaviour that differs between JUCE 7 and JUCE 8.
+// Everything that depends on the JUCE version lives here.
+
+namespace zov
+{
+/** JUCE 8's approximatelyEqual for floating-point values: exact comparison when
+    either value is not finite, otherwise equal within FLT_MIN absolutely or
+    FLT_EPSILON relative to the larger magnitude. JUCE 7's rule differs. */
+template <typename T>
+inline bool approximatelyEqualJuce8 (T a, T b) noexcept
+{
+    static_assert (std::is_floating_point_v<T>, "floating-point values only");
+
+    if (! (std::isfinite (a) && std::isfinite (b)))
+        return a == b;
+
+    const auto diff = std::abs (a - b);
+    return diff <= std::numeric_limits<float>::min()
+        || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+}
+} // namespace zov

@@ -1,0 +1,75 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local bool counting = false;
+thread_local std::size_t allocations = 0;
+
+void* countedAllocate (std::size_t size)
+{
+    if (counting)
+        ++allocations;
+
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
+{
+    if (counting)
+        ++allocations;
+
+    const auto align = static_cast<std::size_t> (alignment);
+    const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+
+    if (void* p = std::aligned_alloc (align, rounded))
+        return p;
+
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return countedAllocate (size); }
+void* operator new[] (std::size_t size) { return countedAllocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return countedAllocate (size); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return countedAllocate (size); } catch (...) { return nullptr; }
+}
+void* operator new (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+
+namespace zov_test
+{
+AllocationCounter::AllocationCounter() : start (allocations), wasCounting (counting)
+{
+    counting = true;
+}
+
+AllocationCounter::~AllocationCounter()
+{
+    counting = wasCounting;
+}
+
+std::size_t AllocationCounter::count() const noexcept
+{
+    return allocations - start;
+}
+} // namespace zov_test
