@@ -1,1 +1,3 @@
 // Sources of this layer, included by include_zov_tools.cpp.
+#include "services/zov_services.cpp"
+#include "parameters/zov_parameters.cpp"

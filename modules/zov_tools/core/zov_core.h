@@ -2,3 +2,5 @@
 
 // Headers of this layer, in dependency order.
 #include "Juce8Compat.h"
+#include "services/zov_services.h"
+#include "parameters/zov_parameters.h"

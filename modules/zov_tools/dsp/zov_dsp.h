@@ -1,3 +1,8 @@
 #pragma once
 
 // Headers of this layer, in dependency order.
+#include "filters/zov_filters.h"
+#include "taps/zov_taps.h"
+#include "dynamics/zov_dynamics.h"
+#include "stages/zov_stages.h"
+#include "band/zov_band.h"

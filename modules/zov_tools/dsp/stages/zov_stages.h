@@ -1,0 +1,3 @@
+#pragma once
+
+// Headers of this topic, in dependency order.
