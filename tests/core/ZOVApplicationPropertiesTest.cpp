@@ -4,6 +4,7 @@
 #include "../support/MessageLoop.h"
 
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -121,7 +122,8 @@ TEST_F (SettingsFileTest, ChangesAreSavedAboutThreeSecondsLater)
 struct MigrationCase
 {
     const char* name;
-    std::map<juce::String, juce::String> before, after;
+    std::vector<std::pair<juce::String, juce::String>> before; // written in order, each a minute later
+    std::map<juce::String, juce::String> after;
     bool commonToAllUsers;
     const char* scaleRead; // what the settings object then reads from its per-user file
 };
@@ -137,8 +139,11 @@ TEST_F (SettingsFileTest, OlderFilesMoveIntoProductFolderWithoutLoss)
         { "per-user file moves without an all-users file", { { oldUserPath, user } }, { { newFilePath, user } }, false, "120" },
         { "both move, per-user wins",
           { { oldCommonPath, common }, { oldUserPath, user } }, { { newFilePath, user } }, false, "120" },
-        { "an older file replaces the current one",
-          { { oldCommonPath, common }, { newFilePath, current } }, { { newFilePath, common } }, false, "110" },
+        { "a newer older-place file replaces the current one",
+          { { newFilePath, current }, { oldCommonPath, common } }, { { newFilePath, common } }, false, "110" },
+        { "a leftover older than the current file does not overwrite it",
+          { { oldCommonPath, common }, { newFilePath, current } },
+          { { oldCommonPath, common }, { newFilePath, current } }, false, "130" },
         { "product folder cannot be created: older file stays",
           { { oldCommonPath, common }, { "user/corvane/Quillon", blocker } },
           { { oldCommonPath, common }, { "user/corvane/Quillon", blocker } }, false, "100" },
@@ -151,8 +156,13 @@ TEST_F (SettingsFileTest, OlderFilesMoveIntoProductFolderWithoutLoss)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (base.deleteRecursively() && base.createDirectory());
+        auto writeTime = juce::Time (2024, 0, 1, 12, 0);
         for (const auto& [path, text] : c.before)
+        {
             write (path, text);
+            ASSERT_TRUE (at (path).setLastModificationTime (writeTime));
+            writeTime += juce::RelativeTime::minutes (1);
+        }
 
         zov::ZOVApplicationProperties settings ("Quillon", base);
 

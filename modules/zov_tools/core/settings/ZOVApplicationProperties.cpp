@@ -38,14 +38,17 @@ namespace
 
     // Older versions kept <name>.config directly in the maker's folder. Both the all-users
     // and the per-user file are moved into the user's maker/<name> folder, the per-user
-    // one last so that it wins.
+    // one last so that it wins. An older file that could not be deleted after an earlier
+    // move must not overwrite settings saved since, so one older than the current file stays.
     void migrateOlderSettingsFiles (juce::PropertiesFile::Options& options, const juce::File& baseFolder)
     {
         auto userOptions = options;
         userOptions.commonToAllUsers = false;
-        const auto newFolder = settingsFileFor (userOptions, baseFolder)
-                                   .getParentDirectory()
-                                   .getChildFile (options.applicationName);
+        const auto oldUserFile = settingsFileFor (userOptions, baseFolder);
+        const auto newFolder = oldUserFile.getParentDirectory().getChildFile (options.applicationName);
+        const auto currentFile = newFolder.getChildFile (oldUserFile.getFileName());
+        const auto currentSaveTime = currentFile.existsAsFile() ? currentFile.getLastModificationTime()
+                                                                : juce::Time();
 
         for (const bool common : { true, false })
         {
@@ -57,7 +60,9 @@ namespace
                 continue;
 
             options.commonToAllUsers = false;
-            moveSettingsFile (oldFile, newFolder);
+
+            if (oldFile.getLastModificationTime() >= currentSaveTime)
+                moveSettingsFile (oldFile, newFolder);
         }
     }
 
