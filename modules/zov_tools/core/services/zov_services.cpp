@@ -1,1 +1,4 @@
 // Sources of this topic.
+#include "TimerAction.cpp"
+#include "DelayedActions.cpp"
+#include "VoidActions.cpp"
