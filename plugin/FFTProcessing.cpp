@@ -1,0 +1,174 @@
+#include "FFTProcessing.h"
+
+namespace
+{
+// A frame's magnitudes divided by 1024 (bin-centred sine of amplitude A reads
+// A with the normalised Hann window), pre-divided by the six averaged frames.
+constexpr float frameScale = 1.0f / float (FFTProcessing::numAveragedFrames * FFTProcessing::numBins);
+
+// Below this the average is numerical residue of silence, not signal.
+constexpr float silenceRms = 1.0e-7f;
+
+constexpr int stopTimeoutMs = 300;
+constexpr int waitTimeoutMs = 100;
+} // namespace
+
+FFTProcessing::FFTProcessing()
+    : juce::Thread ("FFT Thread"),
+      fallOff ((size_t) numBins, zov::DeltaClip<float> (9999.0f, 2.0f, 2.0f))
+{
+}
+
+FFTProcessing::~FFTProcessing()
+{
+    stopProcessing();
+}
+
+void FFTProcessing::stopProcessing()
+{
+    signalThreadShouldExit();
+    dataEvent.signal();
+    stopThread (stopTimeoutMs);
+}
+
+void FFTProcessing::prepare (double newSampleRate)
+{
+    jassert (! isThreadRunning());
+
+    acceptingWrites.store (false);
+    while (activeWriters.load() != 0)
+        std::this_thread::yield();
+
+    // A FIFO shorter than two frames could never deliver one.
+    const auto size = juce::jmax (2 * fftSize, (int) newSampleRate);
+
+    sampleRate.store (newSampleRate);
+    fifoBuffer.setSize (1, size);
+    fifoBuffer.clear();
+    fifo.setTotalSize (size);
+
+    clearRequested.store (false);
+    emptyAverage();
+    fftData.clear();
+    spectrumReady.store (false);
+
+    acceptingWrites.store (true);
+}
+
+void FFTProcessing::addAudioData (const juce::AudioBuffer<float>& buffer, int startChannel,
+                                  int numChannels, int numSamples) noexcept
+{
+    numChannels = juce::jmin (numChannels, buffer.getNumChannels() - startChannel);
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+
+    if (startChannel < 0 || numChannels < 1 || numSamples < 1)
+        return;
+
+    activeWriters.fetch_add (1);
+
+    if (acceptingWrites.load() && fifo.getFreeSpace() >= numSamples)
+    {
+        int start1, size1, start2, size2;
+        fifo.prepareToWrite (numSamples, start1, size1, start2, size2);
+
+        auto* dest = fifoBuffer.getWritePointer (0);
+        const auto* first = buffer.getReadPointer (startChannel);
+        juce::FloatVectorOperations::copy (dest + start1, first, size1);
+        juce::FloatVectorOperations::copy (dest + start2, first + size1, size2);
+
+        // The analysed signal is the plain sum of the channels, not their mean.
+        for (int ch = startChannel + 1; ch < startChannel + numChannels; ++ch)
+        {
+            const auto* src = buffer.getReadPointer (ch);
+            juce::FloatVectorOperations::add (dest + start1, src, size1);
+            juce::FloatVectorOperations::add (dest + start2, src + size1, size2);
+        }
+
+        fifo.finishedWrite (size1 + size2);
+    }
+
+    activeWriters.fetch_sub (1);
+    dataEvent.signal();
+}
+
+bool FFTProcessing::processNextFrame()
+{
+    if (clearRequested.exchange (false))
+    {
+        emptyAverage();
+        spectrumReady.store (true);
+    }
+
+    if (fifo.getNumReady() < fftSize)
+        return false;
+
+    fftData.clear();
+    auto* data = fftData.getWritePointer (0);
+
+    int start1, size1, start2, size2;
+    fifo.prepareToRead (fftSize, start1, size1, start2, size2);
+    const auto* queued = fifoBuffer.getReadPointer (0);
+    juce::FloatVectorOperations::copy (data, queued + start1, size1);
+    juce::FloatVectorOperations::copy (data + size1, queued + start2, size2);
+    fifo.finishedRead (hopSize); // consecutive frames overlap by half
+
+    window.multiplyWithWindowingTable (data, (size_t) fftSize);
+    fft.performFrequencyOnlyForwardTransform (data, false);
+
+    juce::FloatVectorOperations::copyWithMultiply (averager.getWritePointer (averagerIndex),
+                                                   data, frameScale, numBins);
+
+    // Summing the six frames afresh, rather than subtracting the outgoing one,
+    // keeps rounding residue from piling up in the average.
+    auto* average = averager.getWritePointer (0);
+    juce::FloatVectorOperations::copy (average, averager.getReadPointer (1), numBins);
+    for (int ch = 2; ch <= numAveragedFrames; ++ch)
+        juce::FloatVectorOperations::add (average, averager.getReadPointer (ch), numBins);
+
+    averagerIndex = averagerIndex % numAveragedFrames + 1;
+
+    if (averager.getRMSLevel (0, 0, numBins) < silenceRms)
+        emptyAverage();
+    else
+        publishAverage();
+
+    spectrumReady.store (true);
+    return true;
+}
+
+void FFTProcessing::clearAverage() noexcept
+{
+    clearRequested.store (true);
+    dataEvent.signal();
+}
+
+void FFTProcessing::copyAverage (float* destination) const noexcept
+{
+    const juce::SpinLock::ScopedLockType lock (publishedLock);
+    std::copy (published.begin(), published.end(), destination);
+}
+
+void FFTProcessing::run()
+{
+    while (! threadShouldExit())
+    {
+        processNextFrame();
+
+        if (fifo.getNumReady() < fftSize)
+            dataEvent.wait (waitTimeoutMs);
+    }
+}
+
+void FFTProcessing::emptyAverage() noexcept
+{
+    averager.clear();
+    averagerIndex = 1;
+    publishAverage();
+}
+
+void FFTProcessing::publishAverage() noexcept
+{
+    const auto* average = averager.getReadPointer (0);
+    const juce::SpinLock::ScopedLockType lock (publishedLock);
+    std::copy (average, average + numBins, published.begin());
+}
