@@ -1,3 +1,4 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
+#include "StageKernels.h"
