@@ -2,3 +2,6 @@
 
 // Headers of this topic, in dependency order.
 #include "StageKernels.h"
+#include "SilentSwitch.h"
+#include "MidSideEncoder.h"
+#include "StereoModeProcessor.h"
