@@ -1,1 +1,3 @@
 // Sources of this topic.
+#include "zov_LogarithmicRange.cpp"
+#include "zov_MetaAudioParameters.cpp"

@@ -1,3 +1,5 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
+#include "zov_LogarithmicRange.h"
+#include "zov_MetaAudioParameters.h"

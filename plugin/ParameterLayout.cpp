@@ -1,0 +1,104 @@
+#include "ParameterLayout.h"
+
+#include "ParameterTexts.h"
+#include "SharedConstants.h"
+
+namespace
+{
+using Attributes = juce::AudioParameterFloatAttributes;
+using Group = juce::AudioProcessorParameterGroup;
+
+constexpr int numBands = 5;
+
+juce::NormalisableRange<float> linearRange (float min, float max, float step, float skew = 1.0f)
+{
+    return { min, max, step, skew };
+}
+
+std::unique_ptr<Group> makeCutoffGroup()
+{
+    static const char* const displayNames[] { "Low Cutoff", "Low Mid Cutoff", "High Mid Cutoff", "High Cutoff" };
+
+    auto group = std::make_unique<Group> ("cutoffs", "Cutoffs", "___endCutoffParameters___");
+    const auto attributes = Attributes().withStringFromValueFunction (cutoffValueToText)
+                                        .withValueFromStringFunction (textToNumber);
+
+    for (size_t i = 0; i < initCutoffs.size(); ++i)
+        group->addChild (std::make_unique<zov::MetaAudioParameterFloat> (juce::ParameterID { cutoffNames[i], 0 },
+                                                                         displayNames[i],
+                                                                         zov::makeLogarithmicRange (20.0f, 20000.0f),
+                                                                         initCutoffs[i],
+                                                                         attributes,
+                                                                         true));
+    return group;
+}
+
+std::unique_ptr<Group> makeBandGroup (int bandNumber)
+{
+    const auto band = juce::String (bandNumber);
+    auto group = std::make_unique<Group> ("band_" + band + "_params", "Band " + band + " Params", "___endBandParmeterGroup___");
+
+    auto id = [&] (const char* suffix) { return juce::ParameterID { band + suffix, 0 }; };
+    auto name = [&] (const char* suffix) { return "Band " + band + suffix; };
+
+    auto addFloat = [&] (const char* idSuffix, const char* nameSuffix, juce::NormalisableRange<float> range,
+                         float defaultValue, const Attributes& attributes = {})
+    {
+        group->addChild (std::make_unique<juce::AudioParameterFloat> (id (idSuffix), name (nameSuffix), range, defaultValue, attributes));
+    };
+
+    const auto decibels = Attributes().withStringFromValueFunction (decibelValueToText);
+
+    // 0 dB sits at half travel: (70 / 88)^skew = 0.5.
+    constexpr float bandGainSkew = 3.0289392f; // bits 0x4041DA24
+
+    addFloat ("_threshold", " Threshold", linearRange (-70.0f, 6.0f, 0.1f), 0.0f, decibels);
+    addFloat ("_ratio", " Ratio", linearRange (1.0f, ratioMaximum, 0.1f), 4.0f,
+              Attributes().withStringFromValueFunction (ratioValueToText).withValueFromStringFunction (ratioTextToValue));
+    addFloat ("_punch", " Punch", linearRange (0.0f, 50.0f, 0.1f), 0.1f);
+    addFloat ("_attack", " Attack", linearRange (0.0f, 250.0f, 0.1f), 0.1f);
+    addFloat ("_hold", " Hold", linearRange (0.0f, 2000.0f, 1.0f), 0.0f);
+    addFloat ("_release", " Release", linearRange (0.0f, 5000.0f, 0.1f), 200.0f);
+    addFloat ("_gain", " Gain", linearRange (-70.0f, 18.0f, 0.1f, bandGainSkew), 0.0f, decibels);
+
+    group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
+    group->addChild (std::make_unique<juce::AudioParameterBool> (id ("_mute"), name (" Mute"), false));
+    group->addChild (std::make_unique<juce::AudioParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"), 1, 3, 1));
+    return group;
+}
+
+std::unique_ptr<Group> makeIOGainGroup()
+{
+    auto group = std::make_unique<Group> ("iogain", "I/O Gains", "----endgroup---");
+    const auto attributes = Attributes().withStringFromValueFunction (ioGainValueToText)
+                                        .withValueFromStringFunction (ioGainTextToValue);
+
+    for (auto [id, name] : { std::pair { "inputGain", "Input Gain" }, std::pair { "outputGain", "Output Gain" } })
+        group->addChild (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name,
+                                                                      linearRange (ioGainMinimumDb, 18.0f, 0.1f), 0.0f, attributes));
+    return group;
+}
+
+std::unique_ptr<Group> makeExtrasGroup()
+{
+    auto group = std::make_unique<Group> ("extras", "Extras Group", "----endgroup---");
+    group->addChild (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band", -1, 4, -1));
+    group->addChild (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
+                                                                  linearRange (0.0f, 30.0f, 0.1f), 0.0f,
+                                                                  Attributes().withStringFromValueFunction (lookaheadValueToText)));
+    return group;
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (makeCutoffGroup());
+
+    for (int band = 1; band <= numBands; ++band)
+        layout.add (makeBandGroup (band));
+
+    layout.add (makeIOGainGroup());
+    layout.add (makeExtrasGroup());
+    return layout;
+}

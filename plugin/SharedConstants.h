@@ -1,0 +1,54 @@
+#pragma once
+
+#include "EmbeddedFont.h"
+
+// Names and values shared by the processor, its state tree, its parameter layout
+// and the editor. The identifier texts are part of the saved-state format.
+
+/** Default frequency in Hz of cutoff 0..3; cutoff i lies between band i and band i + 1. */
+inline const std::vector<float> initCutoffs { 60.0f, 350.0f, 1500.0f, 7000.0f };
+
+/** Parameter ID of cutoff 0..3, same index as initCutoffs. */
+inline const std::vector<juce::String> cutoffNames { "lowCutoff", "lowMidCutoff", "highMidCutoff", "highCutoff" };
+
+/** ID suffixes of a band's continuous parameters: "<band number><suffix>", e.g. "3_release". */
+inline const std::vector<juce::String> envelopeParams { "_gain", "_threshold", "_ratio", "_punch", "_attack", "_hold", "_release" };
+
+/** ID suffixes of a band's switches. */
+inline const std::vector<juce::String> buttonParams { "_bypass", "_mute" };
+
+/** Colour of band 0..4. */
+inline const std::vector<juce::Colour> bandColours { juce::Colour (0xFF42C1C7), juce::Colour (0xFFE31F2B),
+                                                     juce::Colour (0xFF3AB54A), juce::Colour (0xFFEB008B),
+                                                     juce::Colour (0xFFD6DE23), juce::Colour (0xFF0072BC) };
+
+/** Display names of the detector stereo modes 0..5. */
+inline const std::vector<juce::String> modeNames { "Stereo (default)", "Left", "Right", "Mid-Side", "Mid", "Side" };
+
+/** Root tag of the saved state and of preset files. */
+inline const juce::String saveStateTitle { "QuillonState" };
+
+/** The band panel's fonts, built from embedded data on first use. */
+extern const EmbeddedFont dinFont;
+extern const EmbeddedFont myriadBoldFont;
+extern const EmbeddedFont myriadRegularFont;
+
+inline const juce::Identifier rootTreeIdt { "ROOT_TREE" };
+inline const juce::Identifier currentBandIndexIdt { "CURRENT_BAND_INDEX" };
+inline const juce::Identifier keyListenBandIdt { "KEY_LISTEN_BAND" };
+inline const juce::Identifier expanderMaxGainIdt { "EXPANDER_MAX_GAIN" };
+inline const juce::Identifier FUGModeIdt { "FUG_MODE" };
+inline const juce::Identifier limiterStateIdt { "LIMITER_STATE" };
+inline const juce::Identifier gainOriginIdt { "GAIN_ORIGIN" };
+inline const juce::Identifier sidechainAvailableIdt { "SIDECHAIN_AVAILABLE" };
+inline const juce::Identifier bandsIdt { "BANDS" };
+inline const juce::Identifier detectorSourceIdt { "DETECTOR_SOURCE" };
+inline const juce::Identifier rmsWindowIdt { "RMS_WINDOW" };
+inline const juce::Identifier punchEnabledIdt { "PUNCH_ENABLED" };
+inline const juce::Identifier sourceHighpassCutoffIdt { "SOURCE_HP_CUTOFF" };
+inline const juce::Identifier sourceLowpassCutoffIdt { "SOURCE_LP_CUTOFF" };
+inline const juce::Identifier midSideTreeIdt { "MIDSIDETREE" };
+inline const juce::Identifier msEncodeInIdt { "MS_ENCODE_IN" };
+inline const juce::Identifier msEncodeOutIdt { "MS_ENCODE_OUT" };
+inline const juce::Identifier stereoModeTreeIdt { "STEREO_MODE_TREE" };
+inline const juce::Identifier stereoModeIdt { "STEREO_MODE" };
