@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("zov_settings_test_" + juce::Uuid().toString());
+                   .getNonexistentChildFile ("zov_settings_test", {}, false);
         ASSERT_TRUE (base.createDirectory());
     }
 

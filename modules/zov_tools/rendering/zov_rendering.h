@@ -1,3 +1,7 @@
 #pragma once
 
 // Headers of this layer, in dependency order.
+#include "painting/zov_painting.h"
+#include "opengl/zov_opengl.h"
+#include "cached/zov_cached.h"
+#include "lines/zov_lines.h"

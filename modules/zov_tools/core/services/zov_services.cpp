@@ -2,7 +2,3 @@
 #include "TimerAction.cpp"
 #include "DelayedActions.cpp"
 #include "VoidActions.cpp"
-#include "ValueTreeListener.cpp"
-#include "APVTSCallback.cpp"
-#include "ChangeListenerRAII.cpp"
-#include "LabelListenerCallback.cpp"

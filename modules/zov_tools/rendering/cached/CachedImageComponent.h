@@ -1,0 +1,468 @@
+#pragma once
+
+namespace zov
+{
+/** A component that draws its look once into a cached image and afterwards only
+    copies it, until told its look changed. Without an OpenGL context JUCE paints the
+    image; with one, the render thread redraws it into a frame-buffer image when a
+    repaint is pending, uploads it and copies the texture into every frame (or paints
+    straight into the frame with continuous rendering). With useGL the Drawer draws
+    each frame itself.
+
+    A class derived from this calls leaveRenderer() first in its destructor. */
+template <typename Base, bool useGL = false, typename Drawer = int>
+class CachedImageComponent : public TimedPainter<Base>,
+                             public CachedImageComponentBase,
+                             public PopUpDisplayHolder
+{
+public:
+    template <typename... Args>
+    explicit CachedImageComponent (Args&&... args)
+        : TimedPainter<Base> (std::forward<Args> (args)...),
+          painter (*this, [this] (juce::Graphics& g, juce::Rectangle<int> area) { cachedImagePaint (g, area); })
+    {
+        Base::setPaintingIsUnclipped (false);
+    }
+
+    ~CachedImageComponent() override
+    {
+        leaveRenderer();
+    }
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override
+    {
+        if (openGLContextLive.load() || ! this->softwarePainting.load())
+            return;
+
+        if (painter.needsRedraw.exchange (false))
+            painter.redrawImage (false, {}, {}, 1.0f);
+
+        if (painter.image.isValid() && ! g.isClipEmpty())
+            g.drawImageTransformed (painter.image, juce::AffineTransform());
+    }
+
+    void signalPaint (bool full) override
+    {
+        painter.needsRedraw.exchange (true);
+
+        if (full)
+            this->repaintRequested.exchange (true);
+
+        openGLRepaintPending.exchange (true);
+        paintSignaled();
+    }
+
+    void addCachedAndMakeVisible (juce::Component* parentComponent, OpenGLMasterRenderer* newMaster, bool visible) override
+    {
+        jassert (parentComponent != nullptr);
+        parentComponent->addChildComponent (this);
+
+        const auto glVisibleBefore = glVisible.load();
+        const auto wasVisible = Base::isVisible();
+
+        Base::setVisible (visible);
+
+        if (glVisible.exchange (glVisibleBefore) != glVisibleBefore)
+            openGLVisibilityChanged (glVisibleBefore);
+
+        if (visible == wasVisible && childrenOnly)
+            cachedVisibilityChanged();
+
+        setMasterRenderer (newMaster, parent == nullptr);
+        switchToOpenGLIfContextRuns();
+        addedToComponentAndRenderer (parentComponent, newMaster);
+    }
+
+    void setContinuousRendering (bool on) override
+    {
+        continuousRendering.exchange (on);
+        signalPaint (true);
+    }
+
+    void masterRendererSet() override
+    {
+        for (auto* child : children)
+        {
+            if (auto* cached = dynamic_cast<CachedImageComponentBase*> (child))
+            {
+                auto* asComponent = dynamic_cast<juce::Component*> (child);
+                cached->addCachedAndMakeVisible (this, master, asComponent == nullptr || asComponent->isVisible());
+            }
+        }
+    }
+
+    void setUseOpenGL (bool use) override
+    {
+        painter.useOpenGL.exchange (use);
+        signalPaint (true);
+        this->softwarePainting.exchange (! use);
+    }
+
+    void contextResized() override
+    {
+        moved();
+    }
+
+    //==============================================================================
+    /** Render thread: one frame of this component. */
+    void renderOpenGL() override
+    {
+        auto* wc = windowContext;
+
+        if (wc == nullptr)
+            return;
+
+        if (texture == nullptr)
+            texture = std::make_unique<juce::OpenGLTexture>();
+
+        renderScale = wc->scaleFactor.load() * currentRenderingScale();
+        const auto renderBounds = getClipperBounds();
+
+        if constexpr (useGL)
+        {
+            static_cast<Drawer*> (this)->renderDrawerFrame (renderBounds);
+        }
+        else
+        {
+            // Only a component switched to OpenGL belongs to the render thread; a
+            // software one is still painted (and its image replaced) by the message thread.
+            if (! openGLContextLive.load())
+                return;
+
+            const auto clip = getEffectiveClip();
+            const auto pending = openGLRepaintPending.exchange (false);
+
+            if (continuousRendering.load())
+            {
+                renderContinuousFrame (renderBounds, clip);
+                return;
+            }
+
+            if (pending)
+            {
+                const auto image = painter.redrawImage (true, renderBounds, clip, renderScale);
+
+                if (! image.isValid())
+                {
+                    // No frame buffer this time: skip the upload and the copy, retry next frame.
+                    openGLRepaintPending.exchange (true);
+                    return;
+                }
+
+                texture->loadImage (image);
+            }
+
+            if (! painter.image.isValid() || texture->getTextureID() == 0)
+                return;
+
+            copyTextureToFrame (renderBounds);
+        }
+    }
+
+    //==============================================================================
+    void resized() override
+    {
+        const auto unchanged = Base::getBounds() == getOpenGLBounds();
+        setOpenGLBounds (Base::getBounds(), false);
+        Base::resized();
+        cachedResized();
+
+        if (openGLContextLive.load() && ! unchanged)
+            calculateContextClipBounds();
+
+        signalPaint (true);
+    }
+
+    void moved() override
+    {
+        const auto unchanged = Base::getBounds() == getOpenGLBounds();
+        setOpenGLBounds (Base::getBounds(), false);
+        cachedMoved();
+        signalPaint (true);
+
+        if (openGLContextLive.load() && ! unchanged)
+            calculateContextClipBounds();
+    }
+
+    void setVisible (bool visible) override
+    {
+        const auto wasVisible = Base::isVisible();
+        Base::setVisible (visible);
+
+        if (glVisible.exchange (visible) != visible)
+            openGLVisibilityChanged (visible);
+
+        if (visible == wasVisible && childrenOnly)
+            cachedVisibilityChanged();
+    }
+
+    void visibilityChanged() override
+    {
+        if (Base::isVisible())
+        {
+            signalPaint (true);
+
+            if (! glVisible.exchange (true))
+                openGLVisibilityChanged (true);
+        }
+        else if (glVisible.exchange (false))
+        {
+            openGLVisibilityChanged (false);
+        }
+
+        cachedVisibilityChanged();
+    }
+
+    void openGLVisibilityChanged (bool) override {}
+
+    void enablementChanged() override
+    {
+        Base::enablementChanged();
+        signalPaint (true);
+        cachedEnablementChanged (Base::isEnabled());
+    }
+
+    /** Render thread with the message thread held: switches to OpenGL mode. */
+    void newOpenGLContextCreated() override
+    {
+        setUseOpenGL (true);
+        openGLContextLive.exchange (true);
+
+        if (auto* wc = windowContext)
+            renderScale = wc->scaleFactor.load() * currentRenderingScale();
+
+        painter.resetOpenGLImage (getOpenGLBounds());
+        cachedNewOpenGLContextCreated();
+        signalPaint (true);
+        calculateContextClipBounds();
+        OpenGLSubRenderer::newOpenGLContextCreated();
+    }
+
+    /** Render side, while the context is detached: back to software mode. */
+    void openGLContextClosing() override
+    {
+        openGLContextLive.exchange (false);
+        setUseOpenGL (false);
+        painter.resetOpenGLImage();
+        cachedOpenGLContextClosing();
+
+        if (texture != nullptr)
+        {
+            texture->release();
+            texture.reset();
+        }
+
+        OpenGLSubRenderer::openGLContextClosing();
+    }
+
+    void calculateContextClipBounds() override
+    {
+        auto* wc = windowContext;
+
+        if (master == nullptr || wc == nullptr || ! openGLContextLive.load())
+            return;
+
+        const auto b = getOpenGLBounds();
+        auto* parentComponent = Base::getParentComponent();
+        auto clipArea = parentComponent != nullptr ? parentComponent->getBounds() : b;
+
+        if (parent != nullptr)
+            clipArea = parent->getClipperBounds();
+
+        const auto renderBounds = wc->getComponentClippingBoundsRelativeToGLRenderingTarget (this, b);
+        auto clip = renderBounds;
+
+        if (parent != nullptr)
+            clip = clipArea;
+        else if (parentComponent != nullptr && parentComponent != wc->attachedComponent)
+            clip = wc->getComponentClippingBoundsRelativeToGLRenderingTarget (parentComponent, clipArea);
+
+        setClipperRectangles (renderBounds, clip);
+        signalPaint (true);
+
+        // The list changes only on the message thread, which runs this walk or is
+        // held by the message-manager lock; the try only keeps the drawing out.
+        const juce::SpinLock::ScopedTryLockType sl (childLock);
+
+        for (size_t i = 0; i < children.size(); ++i)
+            children[i]->calculateContextClipBounds();
+    }
+
+    void toFrontCached() override
+    {
+        Base::toFront (true);
+        toFrontOpenGL();
+    }
+
+    /** Sets the bounds the OpenGL side uses (and the component's own while it has none). */
+    void setOpenGLBounds (juce::Rectangle<int> r, bool recalculateClip)
+    {
+        if (r.getWidth() <= 0 || r.getHeight() <= 0)
+            return;
+
+        if (Base::getWidth() <= 0 || Base::getHeight() <= 0)
+            Base::setBounds (r);
+
+        {
+            const juce::ScopedLock sl (openGLBoundsLock);
+
+            if (openGLBounds == r)
+                return;
+        }
+
+        {
+            const juce::ScopedLock sl (openGLBoundsLock);
+            openGLBounds = r;
+        }
+
+        const auto imageSize = painter.image.isValid() ? painter.image.getBounds().getBottomRight()
+                                                       : juce::Point<int>();
+
+        if (imageSize != juce::Point<int> (r.getWidth(), r.getHeight()) && ! painter.useOpenGL.load())
+            painter.image = CachedImagePainter::makeSoftwareImage (r.getWidth(), r.getHeight(), false);
+
+        if (openGLContextLive.load() && recalculateClip)
+            calculateContextClipBounds();
+    }
+
+    /** Leaves the render thread's reach; an OpenGL image still held goes to the
+        render thread to be freed where its context is current. */
+    void leaveRenderer() override
+    {
+        if (hasLeftRenderer())
+            return;
+
+        auto* wc = windowContext;
+        const auto native = wc != nullptr && wc->context.isAttached() && painter.useOpenGL.load();
+
+        OpenGLSubRenderer::leaveRenderer();
+
+        if (native && painter.image.isValid())
+        {
+            auto image = std::exchange (painter.image, juce::Image());
+            wc->addGLJob ([image] (juce::OpenGLContext&) mutable { image = {}; });
+        }
+    }
+
+    //==============================================================================
+    // Hooks; all empty here.
+    virtual void cachedImagePaint (juce::Graphics&, juce::Rectangle<int>) {}
+    virtual void cachedResized() {}
+    virtual void cachedMoved() {}
+    virtual void cachedOpenGLContextClosing() {}
+    virtual void cachedNewOpenGLContextCreated() {}
+    virtual void cachedVisibilityChanged() {}
+    virtual void cachedEnablementChanged (bool /*enabled*/) {}
+    virtual void cachedInterceptsMouseOpenGLChanged (bool /*allowClicks*/, bool /*allowClicksOnChildren*/) {}
+    virtual void paintSignaled() {}
+    virtual void addedToComponentAndRenderer (juce::Component* /*parent*/, OpenGLMasterRenderer* /*master*/) {}
+
+    //==============================================================================
+    CachedImagePainter painter;
+    std::atomic<bool> openGLRepaintPending { true };
+    std::atomic<bool> continuousRendering { false };
+    std::atomic<bool> openGLContextLive { false };
+    /** Zoom factor times the context's rendering scale; render thread only. */
+    float renderScale = 1.0f;
+
+protected:
+    static float currentRenderingScale()
+    {
+        if (auto* c = juce::OpenGLContext::getCurrentContext())
+            return (float) c->getRenderingScale();
+
+        return 1.0f;
+    }
+
+private:
+    // A component that joins after the context was announced missed the
+    // announcement: it switches on the next frame, with the message thread held.
+    void switchToOpenGLIfContextRuns()
+    {
+        auto* wc = windowContext;
+
+        if (wc == nullptr || ! wc->isContextAnnounced() || openGLContextLive.load())
+            return;
+
+        juce::WeakReference<OpenGLSubRenderer> weak (this);
+        wc->addGLJob (makeSwitchJob (wc, weak));
+    }
+
+    static WindowOpenGLContext::GLJob makeSwitchJob (WindowOpenGLContext* wc, juce::WeakReference<OpenGLSubRenderer> weak)
+    {
+        return [wc, weak] (juce::OpenGLContext&)
+        {
+            auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+            if (mm == nullptr || ! mm->currentThreadHasLockedMessageManager())
+            {
+                wc->addGLJob (makeSwitchJob (wc, weak));
+                return;
+            }
+
+            if (auto* r = dynamic_cast<CachedImageComponent*> (weak.get()))
+                if (! r->openGLContextLive.load() && r->windowContext == wc)
+                    r->newOpenGLContextCreated();
+        };
+    }
+
+    void copyTextureToFrame (juce::Rectangle<int> renderBounds)
+    {
+        using namespace juce::gl;
+
+        auto* context = juce::OpenGLContext::getCurrentContext();
+
+        if (context == nullptr)
+            return;
+
+        glViewport (renderBounds.getX(), renderBounds.getY(), renderBounds.getWidth(), renderBounds.getHeight());
+        glBindTexture (GL_TEXTURE_2D, texture->getTextureID());
+
+        {
+            // Waits out a setOpenGLBounds in progress.
+            const juce::ScopedLock sl (openGLBoundsLock);
+        }
+
+        const juce::Rectangle<int> area (texture->getWidth(), texture->getHeight());
+        context->copyTexture (area, area, area.getWidth(), area.getHeight(), false);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    void renderContinuousFrame (juce::Rectangle<int> renderBounds, juce::Rectangle<int> clip)
+    {
+        auto* m = master;
+        auto* context = juce::OpenGLContext::getCurrentContext();
+
+        if (m == nullptr || context == nullptr)
+            return;
+
+        const auto area = GLGeometry::continuousPaintArea (renderBounds, clip);
+
+        if (! area.has_value())
+            return;
+
+        const auto target = m->getMasterBounds().transformedBy (juce::AffineTransform::scale (renderScale));
+        const auto w = target.getWidth();
+        const auto h = target.getHeight();
+
+        auto glGraphics = juce::createOpenGLGraphicsContext (*context, 0u, w, h);
+
+        if (glGraphics == nullptr)
+            return;
+
+        {
+            juce::Graphics g (*glGraphics);
+            g.setColour (juce::Colours::red);
+
+            const auto clipRect = GLGeometry::continuousClipRectangle (*area, h);
+            g.reduceClipRegion (clipRect);
+            g.setOrigin (clipRect.getTopLeft());
+
+            painter.paintFunction (g, GLGeometry::continuousHookArea (*area));
+        }
+
+        glGraphics.reset();
+    }
+};
+} // namespace zov

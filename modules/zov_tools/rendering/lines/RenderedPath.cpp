@@ -1,0 +1,22 @@
+namespace zov
+{
+RenderedPath::RenderedPath (juce::Path pathToUse, GLDraw::Primitive primitive, GLDraw::DataSource source,
+                            juce::Colour colour, float unusedWidth, float toleranceToUse)
+    : path (std::move (pathToUse)),
+      width (unusedWidth),
+      tolerance (toleranceToUse)
+{
+    drawCalls.push_back ({ primitive, source, colour, 0.0f });
+}
+
+bool RenderedPath::hasDrawableSegments() const
+{
+    juce::Path::Iterator it (path);
+
+    while (it.next())
+        if (it.elementType != juce::Path::Iterator::startNewSubPath && it.elementType != juce::Path::Iterator::closePath)
+            return true;
+
+    return false;
+}
+} // namespace zov

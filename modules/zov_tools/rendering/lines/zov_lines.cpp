@@ -1,0 +1,3 @@
+// Sources of this topic.
+#include "RenderedPath.cpp"
+#include "OpenGLLineDrawer.cpp"

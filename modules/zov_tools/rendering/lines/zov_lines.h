@@ -1,0 +1,6 @@
+#pragma once
+
+// Headers of this topic, in dependency order.
+#include "LineShaders.h"
+#include "RenderedPath.h"
+#include "OpenGLLineDrawer.h"

@@ -1,0 +1,75 @@
+#pragma once
+
+namespace zov
+{
+class OpenGLMasterRenderer;
+class WindowOpenGLContext;
+
+/** Base of every GL-drawn component: knows its master, its parent and its
+    children, and draws itself and then its children on the render thread.
+    Owners keep it; the target list, child lists and pointers here never own. */
+class OpenGLSubRenderer : public juce::OpenGLRenderer,
+                          public OpenGLContextClipper
+{
+public:
+    OpenGLSubRenderer() = default;
+    ~OpenGLSubRenderer() override;
+
+    /** Render thread: a fresh texture holder, then the same for every child. */
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override {}
+    /** Render side: releases the texture, then the same for every child. */
+    void openGLContextClosing() override;
+
+    virtual void masterRendererSet() {}
+    virtual void masterRendererRemoved() {}
+    virtual void contextResized() {}
+    virtual void signalPaint (bool /*full*/) {}
+    virtual void setUseOpenGL (bool /*use*/) {}
+    virtual void calculateContextClipBounds() {}
+    virtual void openGLVisibilityChanged (bool /*visible*/) {}
+
+    /** Joins master; a top-level renderer becomes one of its rendering targets.
+        Children that are not cached components join with it. */
+    void setMasterRenderer (OpenGLMasterRenderer* newMaster, bool topLevel);
+
+    /** Makes child draw inside this renderer, after it, and clip to its bounds. */
+    void addChildOpenGLSubRenderer (OpenGLSubRenderer* child);
+
+    /** Render thread: draws the visible children; skipped for one frame when the
+        message thread is changing the list. */
+    void renderOpenGLChildren();
+
+    /** Drawn last among its siblings and among the master's targets. */
+    void toFrontOpenGL();
+
+    /** Forgets master and window context, here and in every child. */
+    void clearMasterRenderer();
+
+    /** Leaves the master, the parent and any queued job. The most-derived destructor
+        of a drawn class calls this first, so the render thread stops reaching it
+        before anything it reads is destroyed. Safe to call twice. */
+    virtual void leaveRenderer();
+
+    bool hasLeftRenderer() const noexcept { return hasLeft; }
+
+    /** True when this renderer and all its parents are visible to the render thread. */
+    bool isVisibleWithAncestors() const noexcept;
+
+    OpenGLMasterRenderer* master = nullptr;
+    OpenGLSubRenderer* parent = nullptr;
+    juce::SpinLock childLock;
+    std::vector<OpenGLSubRenderer*> children;
+    WindowOpenGLContext* windowContext = nullptr;
+    std::unique_ptr<juce::OpenGLTexture> texture;
+    std::atomic<bool> glVisible { true };
+    bool childrenOnly = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (OpenGLSubRenderer)
+
+private:
+    bool hasLeft = false;
+
+    JUCE_DECLARE_NON_COPYABLE (OpenGLSubRenderer)
+};
+} // namespace zov

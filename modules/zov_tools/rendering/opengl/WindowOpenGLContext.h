@@ -1,0 +1,82 @@
+#pragma once
+
+namespace zov
+{
+/** Owns an editor window's one juce::OpenGLContext and is its renderer: keeps the
+    top-level render targets and the jobs that must run on the render thread,
+    draws one frame per render-thread call, converts component rectangles into GL
+    target pixels and watches the display and rendering scale. */
+class WindowOpenGLContext : public juce::OpenGLRenderer
+{
+public:
+    using GLJob = std::function<void (juce::OpenGLContext&)>;
+
+    WindowOpenGLContext();
+    ~WindowOpenGLContext() override;
+
+    /** Render thread: one frame. */
+    void renderOpenGL() override;
+    /** Render thread, while JUCE initialises the context. */
+    void newOpenGLContextCreated() override;
+    /** Render side, while the context is detached. */
+    void openGLContextClosing() override;
+
+    /** area (in component's parent space; empty means its whole bounds) in GL target
+        pixels: physical pixels from the bottom-left of the attached component, y up. */
+    juce::Rectangle<int> getComponentClippingBoundsRelativeToGLRenderingTarget (juce::Component* component,
+                                                                                juce::Rectangle<int> area);
+
+    void addRenderingTarget (OpenGLSubRenderer* renderer);
+    void removeRenderingTarget (OpenGLSubRenderer* renderer);
+    bool hasRenderingTarget (const OpenGLSubRenderer* renderer) const;
+
+    /** Any thread: job runs on the render thread at the start of the next frame. */
+    void addGLJob (GLJob job);
+
+    void attachTo (OpenGLMasterRenderer& master);
+    void detach();
+
+    /** Render thread: puts back the viewport read at the current target. */
+    void restoreViewport();
+
+    /** One display-watcher tick (the 55 ms timer calls it). */
+    void displayWatcherTick();
+
+    /** True once the render thread has announced the current context to the targets. */
+    bool isContextAnnounced() const noexcept { return contextAnnounced.load(); }
+
+    juce::OpenGLContext context;
+    juce::Component* attachedComponent = nullptr;
+    /** The attached component as the editor, null when it is none. */
+    MasterRendererEditor* editor = nullptr;
+    std::atomic<float> displayScale { 1.0f };
+    std::atomic<float> contextRenderScale { 1.0f };
+    std::atomic<float> scaleFactor { 1.0f };
+    bool clearEachFrame = false;
+    juce::Point<int> targetOrigin;
+    float lastContextRenderScale = 1.0f;
+    std::atomic<bool> viewportValid { false };
+    std::array<GLint, 4> viewport {};
+    TimerAction displayWatcher;
+    std::vector<OpenGLSubRenderer*> renderTargets;
+    juce::CriticalSection renderTargetLock;
+    std::vector<GLJob> glJobs;
+    juce::CriticalSection glJobLock;
+    std::atomic<bool> blank { false };
+    std::atomic<bool> active { false };
+
+private:
+    bool refreshDisplayScale();
+    void announceContextCreated();
+    void runJobs();
+    void clearToBlack();
+    juce::Point<int> topLevelPosition (juce::Component& c) const;
+
+    OpenGLMasterRenderer* attachedMaster = nullptr;
+    std::atomic<bool> creationPending { false };
+    std::atomic<bool> contextAnnounced { false };
+    std::vector<GLJob> runningJobs;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowOpenGLContext)
+};
+} // namespace zov

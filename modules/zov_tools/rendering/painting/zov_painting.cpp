@@ -1,0 +1,4 @@
+// Sources of this topic.
+#include "PopUpDisplayHolder.cpp"
+#include "ImageGeometry.cpp"
+#include "CachedImagePainter.cpp"

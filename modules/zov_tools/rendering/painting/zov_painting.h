@@ -1,0 +1,7 @@
+#pragma once
+
+// Headers of this topic, in dependency order.
+#include "PopUpDisplayHolder.h"
+#include "ImageGeometry.h"
+#include "CachedImagePainter.h"
+#include "TimedPainter.h"
