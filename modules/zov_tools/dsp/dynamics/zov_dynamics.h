@@ -1,3 +1,5 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
+#include "FastDecibels.h"
+#include "DynamicsProcessor.h"

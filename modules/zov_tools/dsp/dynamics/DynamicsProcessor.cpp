@@ -1,0 +1,328 @@
+namespace zov
+{
+namespace
+{
+constexpr float minimumDb = -100.0f;
+constexpr float maximumLevel = 200.0f; // about +46 dB
+constexpr float maximumRmsWindowMs = 1000.0f;
+
+// One-pole coefficient for a time constant; 0 ms or less means no smoothing.
+double smoothingCoefficient (float ms, float sampleRate) noexcept
+{
+    return ms > 0.0f ? 1.0 - std::exp (-1.0 / (0.001 * (double) ms * (double) sampleRate)) : 1.0;
+}
+} // namespace
+
+DynamicsProcessor::DynamicsProcessor (float, float, float, float, float, float, float) {}
+
+int DynamicsProcessor::lengthInSamples (float ms) const noexcept
+{
+    const auto samples = (double) sampleRate.load() * (double) ms * 0.001;
+    return samples > 0.0 ? (int) std::min (samples, (double) std::numeric_limits<int>::max()) : 0;
+}
+
+int DynamicsProcessor::windowLengthFor (float ms) const noexcept
+{
+    const auto clampedMs = ms > 0.0f ? std::min (ms, maximumRmsWindowMs) : 0.0f;
+    const auto samples = (int) ((double) sampleRate.load() * ((double) clampedMs / 1000.0));
+    return std::min (samples, (int) rmsRing.size());
+}
+
+void DynamicsProcessor::setRmsWindow (float ms) noexcept
+{
+    const auto clampedMs = ms > 0.0f ? std::min (ms, maximumRmsWindowMs) : 0.0f;
+    rmsWindowMs.store (clampedMs);
+    rmsWindowSamples.store (windowLengthFor (clampedMs));
+}
+
+void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
+{
+    const auto fs = (float) newSampleRate;
+    sampleRate.store (fs);
+
+    appliedAttackMs = attackMs.load();
+    appliedReleaseMs = releaseMs.load();
+    attackCoefficient = smoothingCoefficient (appliedAttackMs, fs);
+    releaseCoefficient = smoothingCoefficient (appliedReleaseMs, fs);
+    coefficientInUse = attackCoefficient;
+
+    appliedHoldMs = holdMs.load();
+    appliedPunchMs = punchMs.load();
+    holdLength = lengthInSamples (appliedHoldMs);
+    punchLength = lengthInSamples (appliedPunchMs);
+    punchEnabled = punchEnabledPending.load();
+
+    // The level envelope rises at once and falls with a 20 ms time setting.
+    envelopeFallCoefficient = std::exp (-juce::MathConstants<float>::twoPi * 1000.0f / (fs * 20.0f));
+    envelope = 0.0f;
+
+    levels.assign ((size_t) std::max (0, maxBlockSize), 0.0f);
+    gains.assign (levels.size(), 0.0f);
+    rmsRing.assign ((size_t) std::max (0, (int) fs), 0.0f);
+
+    rmsWindowSamples.store (windowLengthFor (rmsWindowMs.load()));
+    appliedRmsWindow = rmsWindowSamples.load();
+
+    currentGain = 0.0;
+    wasAttacking = false;
+    holdCounter = 0;
+    rmsPosition = 0;
+    rmsSum = 0.0;
+    blockExtremeGain = 0.0;
+}
+
+void DynamicsProcessor::resetHistory() noexcept
+{
+    currentGain = 0.0;
+    holdCounter = 0;
+    std::fill (rmsRing.begin(), rmsRing.end(), 0.0f);
+    rmsPosition = 0;
+    rmsSum = 0.0;
+}
+
+void DynamicsProcessor::updateTimeSettings() noexcept
+{
+    punchEnabled = punchEnabledPending.load();
+
+    const auto fs = sampleRate.load();
+
+    if (const auto ms = punchMs.load(); ms != appliedPunchMs)
+    {
+        punchLength = lengthInSamples (ms);
+        appliedPunchMs = ms;
+    }
+
+    if (const auto ms = holdMs.load(); ms != appliedHoldMs)
+    {
+        holdLength = lengthInSamples (ms);
+        appliedHoldMs = ms;
+    }
+
+    if (const auto ms = attackMs.load(); ms != appliedAttackMs)
+    {
+        attackCoefficient = smoothingCoefficient (ms, fs);
+        appliedAttackMs = ms;
+    }
+
+    if (const auto ms = releaseMs.load(); ms != appliedReleaseMs)
+    {
+        releaseCoefficient = smoothingCoefficient (ms, fs);
+        appliedReleaseMs = ms;
+    }
+
+    // With neither hold nor punch there is nothing left to wait for.
+    if (holdLength < 1 && punchLength < 1)
+        holdCounter = 0;
+}
+
+void DynamicsProcessor::updateRmsWindow() noexcept
+{
+    const auto window = std::min (rmsWindowSamples.load(), (int) rmsRing.size());
+
+    if (window == appliedRmsWindow)
+        return;
+
+    // Only the first `window` entries are read until the window changes again.
+    std::fill (rmsRing.begin(), rmsRing.begin() + std::max (0, window), 0.0f);
+    rmsPosition = 0;
+    rmsSum = 0.0;
+    appliedRmsWindow = window;
+}
+
+DynamicsProcessor::GainLaw DynamicsProcessor::makeGainLaw() const noexcept
+{
+    const auto r = ratio.load();
+    const auto downward = downwardExpander.load();
+
+    GainLaw law;
+    law.thresholdOffset = 100.0f - threshold.load();
+
+    if (approximatelyEqualJuce8 (r, 1.0f))
+        law.slope = 0.0f;
+    else
+        law.slope = downward ? r - 1.0f : 1.0f / r - 1.0f;
+
+    if (r >= 12.0f)
+        law.slope = downward ? 999.0f : -1.0f;
+
+    if (downward)
+    {
+        law.overMin = -70.0f;
+        law.overMax = 0.0f;
+    }
+    else if (law.slope < 0.0f)
+    {
+        law.overMin = 0.0f;
+        law.overMax = 100.0f;
+    }
+    else
+    {
+        law.overMin = 0.0f;
+        law.overMax = std::max (0.0f, expanderMaxGain.load());
+    }
+
+    law.attackDirection = (downward || r < 1.0f) ? 1.0f : -1.0f;
+    law.tracksMaximum = r < 1.0f;
+    return law;
+}
+
+void DynamicsProcessor::process (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept
+{
+    updateTimeSettings();
+    updateRmsWindow();
+    processFeedforward (block, detector);
+}
+
+void DynamicsProcessor::computeLevels (const juce::dsp::AudioBlock<float>& detector, size_t start, int numSamples) noexcept
+{
+    auto* out = levels.data();
+    const auto numChannels = std::min<size_t> (detector.getNumChannels(), 2);
+
+    // Written so that NaN and infinity read as the loudest level.
+    if (numChannels == 2)
+    {
+        const auto* a = detector.getChannelPointer (0) + start;
+        const auto* b = detector.getChannelPointer (1) + start;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = std::max (std::abs (a[i]), std::abs (b[i]));
+            out[i] = x < maximumLevel ? x : maximumLevel;
+        }
+    }
+    else if (numChannels == 1)
+    {
+        const auto* a = detector.getChannelPointer (0) + start;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = std::abs (a[i]);
+            out[i] = x < maximumLevel ? x : maximumLevel;
+        }
+    }
+    else
+    {
+        std::fill (out, out + numSamples, 0.0f);
+    }
+}
+
+void DynamicsProcessor::applyRms (int numSamples) noexcept
+{
+    auto* level = levels.data();
+    auto* ring = rmsRing.data();
+    const auto window = appliedRmsWindow;
+    const auto inverseWindow = 1.0 / (double) window;
+    auto position = rmsPosition;
+    auto sum = rmsSum;
+
+    // The sum covers the newest window - 1 squares and is divided by the window.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto square = level[i] * level[i];
+        ring[position] = square;
+        sum += (double) square;
+
+        if (++position >= window)
+            position = 0;
+
+        sum -= (double) ring[position];
+        const auto mean = sum * inverseWindow;
+        level[i] = mean > 0.0 ? (float) std::sqrt (mean) : 0.0f;
+    }
+
+    rmsPosition = position;
+    rmsSum = sum;
+}
+
+void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
+{
+    const auto* levelDb = levels.data();
+    auto* gain = gains.data();
+    const auto fall = envelopeFallCoefficient;
+    const auto punchStart = punchEnabled ? punchLength : 0;
+    auto env = envelope;
+    auto g = currentGain;
+    auto attacking = wasAttacking;
+    auto counter = holdCounter;
+    auto coefficient = coefficientInUse;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // The envelope works on a level offset by 100 dB so that it stays positive;
+        // its rise coefficient is 0, so it jumps up and decays down.
+        const auto e = std::abs (levelDb[i] + law.thresholdOffset);
+        env = e + std::max (0.0f, (env - e) * fall);
+        const auto over = env - 100.0f;
+        const auto target = (double) (law.slope * std::min (std::max (over, law.overMin), law.overMax));
+
+        const auto attack = law.attackDirection * (target - g) > 0.0;
+
+        if (attack != attacking)
+        {
+            attacking = attack;
+            coefficient = attack ? attackCoefficient : releaseCoefficient;
+            counter = attack ? punchStart : holdLength;
+        }
+
+        if (counter < 1)
+            g += (target - g) * coefficient;
+        else
+            --counter;
+
+        gain[i] = (float) std::min (std::max (g, (double) FastDecibels::lowestDecibels), (double) FastDecibels::highestDecibels);
+    }
+
+    envelope = env;
+    currentGain = g;
+    wasAttacking = attacking;
+    holdCounter = counter;
+    coefficientInUse = coefficient;
+}
+
+void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept
+{
+    jassert (detector.getNumSamples() >= block.getNumSamples());
+
+    const auto capacity = (int) levels.size();
+    const auto numSamples = (int) std::min (block.getNumSamples(), detector.getNumSamples());
+    const auto numChannels = block.getNumChannels();
+
+    if (capacity == 0)
+    {
+        jassertfalse; // processed before prepare()
+        blockExtremeGain = 0.0;
+        return;
+    }
+
+    const auto law = makeGainLaw();
+    auto lowest = 0.0f, highest = 0.0f;
+
+    for (int start = 0; start < numSamples; start += capacity)
+    {
+        const auto count = std::min (capacity, numSamples - start);
+
+        computeLevels (detector, (size_t) start, count);
+
+        if (appliedRmsWindow > 1)
+            applyRms (count);
+
+        FastDecibels::levelsToDecibels (levels.data(), count, minimumDb);
+        computeGains (law, count);
+
+        const auto range = juce::FloatVectorOperations::findMinAndMax (gains.data(), count);
+        lowest = std::min (lowest, range.getStart());
+        highest = std::max (highest, range.getEnd());
+
+        // A band at rest sits at exactly 0 dB: nothing to apply.
+        if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
+            continue;
+
+        FastDecibels::decibelsToGains (gains.data(), count, minimumDb);
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, gains.data(), count);
+    }
+
+    blockExtremeGain = law.tracksMaximum ? highest : lowest;
+}
+} // namespace zov
