@@ -17,6 +17,9 @@ public:
     juce::Font get() const;
     operator juce::Font() const { return get(); }
 
+    /** The font at another height, for the common "font X at height h". */
+    juce::Font withHeight (float height) const { return get().withHeight (height); }
+
 private:
     const char* data;
     int dataSize;

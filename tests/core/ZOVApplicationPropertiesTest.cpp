@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("zov_settings_test", {}, false);
+                   .getChildFile ("zov_settings_test_" + juce::Uuid().toString());
         ASSERT_TRUE (base.createDirectory());
     }
 

@@ -96,6 +96,10 @@ TEST (SharedConstants, FontsComeFromTheEmbeddedData)
 
         // Built once: later uses share the typeface.
         EXPECT_EQ (c.font.get().getTypefacePtr(), typeface);
+
+        const auto sized = c.font.withHeight (12.0f);
+        EXPECT_EQ (sized.getHeight(), 12.0f);
+        EXPECT_EQ (sized.getTypefacePtr(), typeface);
     }
 }
 } // namespace

@@ -2,3 +2,7 @@
 #include "TimerAction.cpp"
 #include "DelayedActions.cpp"
 #include "VoidActions.cpp"
+#include "ValueTreeListener.cpp"
+#include "APVTSCallback.cpp"
+#include "ChangeListenerRAII.cpp"
+#include "LabelListenerCallback.cpp"

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace zov
+{
+namespace Vectors
+{
+    /** Moves the first occurrence of element to the end, keeping the others' order.
+        Returns whether the element was found. */
+    template <typename T>
+    bool moveToEnd (std::vector<T*>& vector, T* element)
+    {
+        auto it = std::find (vector.begin(), vector.end(), element);
+        if (it == vector.end())
+            return false;
+
+        std::rotate (it, it + 1, vector.end());
+        return true;
+    }
+} // namespace Vectors
+} // namespace zov
