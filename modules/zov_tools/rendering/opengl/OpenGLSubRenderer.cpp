@@ -19,13 +19,6 @@ namespace
         if (auto it = std::find (v.begin(), v.end(), item); it != v.end())
             v.erase (it);
     }
-
-    template <typename T>
-    void moveToEnd (std::vector<T*>& v, T* item)
-    {
-        if (auto it = std::find (v.begin(), v.end(), item); it != v.end())
-            std::rotate (it, it + 1, v.end());
-    }
 } // namespace
 
 OpenGLSubRenderer::~OpenGLSubRenderer()
@@ -186,13 +179,13 @@ void OpenGLSubRenderer::toFrontOpenGL()
     if (parent != nullptr)
     {
         const juce::SpinLock::ScopedLockType sl (parent->childLock);
-        moveToEnd (parent->children, this);
+        Vectors::moveToEnd (parent->children, this);
     }
 
     if (master != nullptr && windowContext != nullptr)
     {
         const juce::ScopedLock sl (windowContext->renderTargetLock);
-        moveToEnd (windowContext->renderTargets, this);
+        Vectors::moveToEnd (windowContext->renderTargets, this);
     }
 }
 
