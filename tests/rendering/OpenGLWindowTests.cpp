@@ -1,0 +1,297 @@
+#include "StandInWindow.h"
+#include <gtest/gtest.h>
+
+using zov_test::StandInWindow;
+
+// ctest runs these tests in parallel on one display: each window keeps to its own
+// part of the screen so that screenshots see only their own window.
+namespace
+{
+#define REQUIRE_DISPLAY()                                              \
+    if (! zov_test::haveDisplay() || ! zov_test::canGrabScreen())      \
+        GTEST_SKIP() << "needs an X display and imagemagick's import";
+
+const auto backgroundColour = juce::Colour (0xff404040);
+
+// Background, a red panel and an image whose top half is green, bottom half blue.
+void addScene (StandInWindow& w)
+{
+    w.add (std::make_unique<zov::PaintedPanel> (backgroundColour, juce::Colours::transparentWhite, 1.0f), { 0, 0, 300, 200 });
+    w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::red, juce::Colours::transparentWhite, 1.0f), { 20, 20, 100, 60 });
+
+    juce::Image image (juce::Image::ARGB, 10, 10, true);
+    image.clear ({ 0, 0, 10, 5 }, juce::Colours::lime);
+    image.clear ({ 0, 5, 10, 5 }, juce::Colours::blue);
+    w.add (std::make_unique<zov::CachedImage>(), { 150, 20, 100, 100 }).setImage (image, juce::RectanglePlacement::stretchToFit);
+}
+
+bool allLive (StandInWindow& w)
+{
+    for (auto& c : w.owned)
+        if (auto* sub = dynamic_cast<zov::CachedImageComponent<juce::Component, false, int>*> (c.get()))
+            if (! sub->openGLContextLive.load())
+                return false;
+
+    return true;
+}
+
+// Waits until the window is in OpenGL mode, not blank, and a few frames were drawn.
+void settle (StandInWindow& w)
+{
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return w.windowContext.isContextAnnounced() && allLive (w); }, 10000));
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 5000));
+    ASSERT_TRUE (w.waitForFrames (6));
+}
+
+juce::Colour pixelAt (const juce::Image& screen, StandInWindow& w, juce::Point<float> local)
+{
+    const auto p = w.getScreenPosition() + local.roundToInt();
+    return screen.getPixelAt (p.x, p.y);
+}
+
+void expectScene (StandInWindow& w, float zoom)
+{
+    const auto screen = zov_test::grabScreen();
+    ASSERT_TRUE (screen.isValid());
+
+    struct Probe { juce::Point<float> at; juce::Colour colour; const char* what; };
+    const Probe probes[] = {
+        { { 10, 10 }, backgroundColour, "background" },
+        { { 70, 50 }, juce::Colours::red, "panel centre" },
+        { { 22, 22 }, juce::Colours::red, "panel corner" },
+        { { 200, 40 }, juce::Colours::lime, "image top half" },
+        { { 200, 100 }, juce::Colours::blue, "image bottom half" },
+        { { 130, 150 }, backgroundColour, "below the panel" },
+    };
+
+    for (const auto& p : probes)
+    {
+        const auto actual = pixelAt (screen, w, p.at * zoom);
+        EXPECT_TRUE (zov_test::looksLike (actual, p.colour))
+            << p.what << " at zoom " << zoom << ": " << actual.toDisplayString (true) << " instead of " << p.colour.toDisplayString (true);
+    }
+}
+} // namespace
+
+TEST (OpenGLWindow, DrawsCachedImagesAtEachZoom)
+{
+    REQUIRE_DISPLAY();
+
+    for (const float zoom : { 1.0f, 1.5f })
+    {
+        StandInWindow w (300, 200);
+        addScene (w);
+        w.open ({ 40, 40 });
+        w.setScaleFactor (zoom);
+        settle (w);
+
+        const auto& panel = dynamic_cast<zov::PaintedPanel&> (*w.owned[1]);
+        // Drawn at the component's own size; the GPU scales it.
+        EXPECT_EQ (panel.painter.image.getBounds(), juce::Rectangle<int> (0, 0, 100, 60)) << zoom;
+        EXPECT_EQ (panel.getClipperBounds(),
+                   juce::Rectangle<int> (0, 0, 100, 60).withPosition (20, 120) * zoom) << zoom;
+        expectScene (w, zoom);
+    }
+}
+
+TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
+{
+    REQUIRE_DISPLAY();
+
+    StandInWindow w (300, 200);
+    addScene (w);
+    w.open ({ 540, 40 });
+    settle (w);
+
+    w.setScaleFactor (1.25f);
+    EXPECT_TRUE (w.windowContext.blank.load());
+    zov_test::pumpMessages (150);
+    EXPECT_TRUE (w.windowContext.blank.load());
+
+    const auto lastResize = juce::Time::getMillisecondCounterHiRes();
+    w.masterRendererResized();
+    const auto framesAtResize = w.frames.load();
+    zov_test::pumpMessages (120);
+    EXPECT_TRUE (w.windowContext.blank.load());
+    EXPECT_EQ (w.frames.load(), framesAtResize) << "no target may be drawn while blank";
+
+    const auto blackScreen = zov_test::grabScreen();
+    EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
+
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 3000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastResize, 250.0);
+    EXPECT_FALSE (w.pane.isVisible());
+
+    ASSERT_TRUE (w.waitForFrames (6));
+    expectScene (w, 1.25f);
+}
+
+TEST (OpenGLWindow, LinePushedFromAnotherThreadAppears)
+{
+    REQUIRE_DISPLAY();
+
+    StandInWindow w (300, 200);
+    w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::black, juce::Colours::transparentBlack, 1.0f), { 0, 0, 300, 200 });
+    auto& drawer = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 50, 50, 200, 100 });
+
+    // A drawer whose parent shows only its left half: the curve is clipped, not squeezed.
+    auto& box = w.add (std::make_unique<zov::CachedImageDummyComponent> (w.content), { 50, 160, 100, 40 });
+    auto& clipped = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 200, 40 }, &box);
+
+    w.open ({ 1000, 40 });
+    settle (w);
+
+    const auto verticalAt = [] (float x, float h)
+    {
+        juce::Path p;
+        p.startNewSubPath (x, 0);
+        p.lineTo (x, h);
+        return p;
+    };
+
+    std::thread producer ([&]
+    {
+        juce::Path horizontal;
+        horizontal.startNewSubPath (0, 40);
+        horizontal.lineTo (200, 40);
+
+        drawer.clearPaths();
+        drawer.pushPath (zov::RenderedPath (horizontal, 3, 0, juce::Colours::white, 0.004f, 0.01f));
+        drawer.publishPaths();
+
+        clipped.clearPaths();
+        clipped.pushPath (zov::RenderedPath (verticalAt (50, 40), 3, 0, juce::Colours::white, 0.004f, 0.01f));
+        clipped.pushPath (zov::RenderedPath (verticalAt (150, 40), 3, 0, juce::Colours::white, 0.004f, 0.01f));
+        clipped.publishPaths();
+    });
+    producer.join();
+
+    ASSERT_TRUE (w.waitForFrames (6));
+    const auto screen = zov_test::grabScreen();
+    ASSERT_TRUE (screen.isValid());
+
+    const auto brightestAround = [&] (juce::Point<int> local, bool vertical)
+    {
+        float best = 0;
+
+        for (int d = -1; d <= 1; ++d)
+        {
+            const auto p = local + (vertical ? juce::Point<int> (d, 0) : juce::Point<int> (0, d));
+            best = juce::jmax (best, pixelAt (screen, w, p.toFloat()).getBrightness());
+        }
+
+        return best;
+    };
+
+    // A smoothed one-pixel line on a pixel edge lights two rows at half strength.
+    for (const int x : { 55, 150, 245 })
+        EXPECT_GT (brightestAround ({ x, 90 }, false), 0.4f) << "line at x " << x;
+
+    EXPECT_LT (brightestAround ({ 150, 70 }, false), 0.1f);
+    EXPECT_LT (brightestAround ({ 150, 120 }, false), 0.1f);
+
+    EXPECT_GT (brightestAround ({ 100, 180 }, true), 0.4f) << "visible line of the clipped drawer";
+    EXPECT_LT (brightestAround ({ 125, 180 }, true), 0.1f) << "a squeezed curve would show here";
+}
+
+TEST (OpenGLWindow, RecreatedContextRestoresThePicture)
+{
+    REQUIRE_DISPLAY();
+
+    StandInWindow w (300, 200);
+    addScene (w);
+    w.open ({ 40, 400 });
+    settle (w);
+    expectScene (w, 1.0f);
+
+    w.windowContext.detach();
+    auto& panel = dynamic_cast<zov::PaintedPanel&> (*w.owned[1]);
+    EXPECT_FALSE (panel.openGLContextLive.load());
+    EXPECT_TRUE (panel.softwarePainting.load());
+    EXPECT_EQ (panel.texture, nullptr);
+    EXPECT_EQ (panel.painter.image.getBounds(), juce::Rectangle<int> (0, 0, 100, 60));
+
+    w.windowContext.attachTo (w);
+    settle (w);
+    EXPECT_NE (panel.texture, nullptr);
+    expectScene (w, 1.0f);
+}
+
+TEST (OpenGLWindow, OpenAndClose50TimesWhileComponentsComeAndGo)
+{
+    REQUIRE_DISPLAY();
+
+    std::atomic<bool> finished { false };
+    std::thread watchdog ([&]
+    {
+        for (int i = 0; i < 1800 && ! finished.load(); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+        if (! finished.load())
+        {
+            std::fprintf (stderr, "opening and closing windows hung\n");
+            std::abort();
+        }
+    });
+
+    int drawnWindows = 0;
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto w = std::make_unique<StandInWindow> (200, 150);
+        w->add (std::make_unique<zov::PaintedPanel> (juce::Colours::black, juce::Colours::white, 1.0f), { 0, 0, 200, 150 });
+        std::vector<juce::Component*> panels;
+
+        for (int k = 0; k < 4; ++k)
+            panels.push_back (&w->add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 10 + 40 * k, 10, 30, 30 }));
+
+        auto& drawer = w->add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 50, 200, 100 });
+        w->open ({ 540 + 10 * (i % 5), 500 });
+
+        switch (i % 3)
+        {
+            case 0:
+                break;   // closed while the context may still be initialising
+
+            case 1:
+                if (w->waitForFrames (1, 3000))
+                    ++drawnWindows;
+
+                w->remove (*panels[0]);
+                w->remove (*panels[2]);
+                w->add (std::make_unique<zov::PaintedPanel> (juce::Colours::blue, juce::Colours::white, 1.0f), { 10, 60, 30, 30 });
+                w->add (std::make_unique<zov::CachedImage>(), { 60, 60, 30, 30 }).toFrontCached();
+                w->waitForFrames (2, 3000);
+                break;
+
+            default:
+            {
+                std::thread producer ([&drawer]
+                {
+                    for (int n = 0; n < 20; ++n)
+                    {
+                        juce::Path p;
+                        p.startNewSubPath (0, (float) n);
+                        p.lineTo (200, (float) (100 - n));
+                        drawer.clearPaths();
+                        drawer.pushPath (zov::RenderedPath (p, 3, 0, juce::Colours::white, 0.004f, 0.01f));
+                        drawer.publishPaths();
+                    }
+                });
+
+                if (w->waitForFrames (1, 3000))
+                    ++drawnWindows;
+
+                w->remove (*panels[1]);
+                producer.join();
+                break;
+            }
+        }
+
+        w.reset();
+    }
+
+    finished = true;
+    watchdog.join();
+    EXPECT_GE (drawnWindows, 30);
+}
