@@ -1,1 +1,3 @@
 // Sources of this topic.
+#include "SynchronousCoefficients.cpp"
+#include "MultiStateFilter.cpp"

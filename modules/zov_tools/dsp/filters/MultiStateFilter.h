@@ -1,0 +1,91 @@
+#pragma once
+
+namespace zov
+{
+/** An IIR filter of selectable design built from cascaded sections.
+
+    Frequency changes are stored atomically and redesigned in place by the audio thread at
+    its next block, keeping the filter memories. A type change is designed on the message
+    thread into a free slot of a four-slot queue and taken by the audio thread inside a
+    one-block "FilterType" crossfade. The response plot works on its own copy of the
+    sections under a lock the audio thread never takes. */
+template <bool OwnsBuffer>
+class MultiStateFilter : public ParameterCrossfadingProcessor<MultiStateFilter<OwnsBuffer>, OwnsBuffer>,
+                         public FilterWithDrawableResponse
+{
+public:
+    /** Message thread. Only the frequency of the three values is used (Q starts at 0.707,
+        gain at 1); the filter starts at 44.1 kHz, 256 samples, 2 channels until prepared. */
+    MultiStateFilter (MSFilterType type, float frequency, float q, float gain, int order, int stages,
+                      const juce::dsp::ProcessSpec& spec, juce::AudioBuffer<float>& crossfadeBuffer);
+    ~MultiStateFilter() override;
+
+    /** Any thread. Ignored at or above half the sample rate and when approximately equal
+        to the requested frequency. */
+    void setFrequency (float newFrequency) noexcept;
+
+    /** Message thread. Designs the new type (order 2, 2 stages) off the audio thread.
+        The two ints are unused. */
+    void changeFilterType (MSFilterType newType, int unused1 = 0, int unused2 = 0);
+
+    /** Message thread: designs a type change that found the queue full, once a slot is
+        free. Driven by a timer; tests call it directly. */
+    void designDeferredType();
+    bool isTypeDesignDeferred() const noexcept { return typeDesignDeferred.load(); }
+
+    void prepareImpl (const juce::dsp::ProcessSpec& spec);
+    void processImpl (juce::dsp::AudioBlock<float> block) noexcept;
+
+    MSFilterType getType() const noexcept { return type.load(); }
+    float getRequestedFrequency() const noexcept { return requestedFrequency.load(); }
+    double getSampleRate() const noexcept { return (double) sampleRate.load(); }
+
+    /** Audio thread (or a test with processing stopped): the sections that process audio. */
+    const FilterSectionSet& getLiveSections() const noexcept { return liveSections; }
+
+private:
+    using Base = ParameterCrossfadingProcessor<MultiStateFilter<OwnsBuffer>, OwnsBuffer>;
+
+    juce::dsp::ProcessSpec currentSpec() const noexcept;
+    SynchronousCoefficients::FilterInfo currentInfo (float frequency) const noexcept;
+    void initFilterType (FilterSectionSet& target, FilterSectionSet& plotting);
+    void buildSections (FilterSectionSet& target, const SynchronousCoefficients::CoefficientList& list);
+    void designIntoQueue (FilterSectionSet& slot);
+    void initCrossfadeParams();
+    void initFilter();
+    void takeNewestSectionSet();
+
+    struct DeferredDesignTimer : juce::Timer
+    {
+        explicit DeferredDesignTimer (MultiStateFilter& f) : owner (f) {}
+        void timerCallback() override { owner.designDeferredType(); }
+        MultiStateFilter& owner;
+    };
+
+    std::atomic<float> sampleRate { 44100.0f };
+    std::atomic<juce::uint32> maximumBlockSize { 256 }, numChannels { 2 };
+
+    std::atomic<float> requestedFrequency, requestedQ { 0.707f }, requestedGain { 1.0f };
+    float designedFrequency, designedQ = 0.707f, designedGain = 1.0f;
+
+    std::atomic<int> order, stages;
+    std::atomic<bool> busy { false };
+    std::atomic<MSFilterType> type;
+
+    bool newSetTaken = false;
+
+    const juce::Identifier filterTypeId { "FilterType" }, enabledId { "Enabled" };
+    std::atomic<bool> pendingEnabled { true };
+    bool liveEnabled = true;
+
+    FilterSectionSet liveSections;
+    SectionSetQueue sectionSetQueue { 4 };
+    std::atomic<bool> typeDesignDeferred { false };
+    DeferredDesignTimer deferredDesignTimer { *this };
+
+    juce::SpinLock plottingLock;
+    FilterSectionSet plottingSections;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiStateFilter)
+};
+} // namespace zov
