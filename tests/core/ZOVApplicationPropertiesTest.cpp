@@ -2,6 +2,7 @@
 #include <zov_tools/include_zov_tools.h>
 
 #include "../support/MessageLoop.h"
+#include "../support/TemporaryFolder.h"
 
 #include <map>
 #include <vector>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("zov_settings_test_" + juce::Uuid().toString());
+                   .getChildFile (zov_test::TemporaryFolder::uniqueName ("zov_settings_test"));
         ASSERT_TRUE (base.createDirectory());
     }
 

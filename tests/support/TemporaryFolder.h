@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <unistd.h>
+
 namespace zov_test
 {
 /** A fresh folder under the system temp folder, unique across processes
@@ -11,9 +14,18 @@ class TemporaryFolder
 public:
     explicit TemporaryFolder (const juce::String& prefix = "quillon_test")
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile (prefix + "_" + juce::Uuid().toString()))
+                      .getChildFile (uniqueName (prefix)))
     {
         folder.createDirectory();
+    }
+
+    /** The process id keeps parallel test processes apart; the counter keeps
+        folders of one process apart. */
+    static juce::String uniqueName (const juce::String& prefix)
+    {
+        static std::atomic<int> counter { 0 };
+        return prefix + "_" + juce::String ((int) ::getpid()) + "_" + juce::String (counter++)
+             + "_" + juce::Uuid().toString().substring (0, 8);
     }
 
     ~TemporaryFolder() { folder.deleteRecursively(); }
