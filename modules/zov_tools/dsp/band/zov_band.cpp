@@ -1,1 +1,2 @@
 // Sources of this topic.
+#include "FilterResponsePlotter.cpp"

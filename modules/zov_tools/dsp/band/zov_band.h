@@ -1,3 +1,5 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
+#include "PlottableFilter.h"
+#include "FilterResponsePlotter.h"
