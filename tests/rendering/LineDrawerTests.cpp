@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "../support/AllocationCounter.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -120,4 +121,34 @@ TEST (OpenGLLineDrawer, PublishingSwapsTheLists)
 
     drawer.clearPaths();
     EXPECT_TRUE (drawer.drawnPaths.isEmpty());
+}
+
+TEST (OpenGLLineDrawer, ScratchListKeepsSpareRoomForSlightlyLongerPaths)
+{
+    const zov::GLGeometry::NormalisedDeviceMapping mapping ({ 0, 0, 600, 100 }, 600, 100);
+    std::vector<juce::Point<float>> scratch;
+    size_t reserve = 0;
+
+    const auto wave = [] (int points)
+    {
+        juce::Path curve;
+        curve.startNewSubPath (0, 50);
+
+        for (int x = 1; x < points; ++x)
+            curve.lineTo ((float) x, 50.0f + 40.0f * std::sin ((float) x * 0.05f));
+
+        return makePath (curve);
+    };
+
+    auto first = wave (512);
+    zov::OpenGLLineDrawer::buildVertices (first, mapping, scratch, reserve);
+    ASSERT_EQ (first.vertexCount, 512);
+    EXPECT_EQ (reserve, 562u);
+
+    // 540 points fit into the spare room; the vertex block itself comes from malloc.
+    auto second = wave (540);
+    zov_test::AllocationCounter counter;
+    zov::OpenGLLineDrawer::buildVertices (second, mapping, scratch, reserve);
+    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (second.vertexCount, 540);
 }

@@ -13,6 +13,19 @@ namespace
 
 const auto backgroundColour = juce::Colour (0xff404040);
 
+// Paints straight into every frame: fills what it is given.
+struct LiveDisplay : zov::CachedImageComponent<juce::Component, false, int>
+{
+    LiveDisplay() { setContinuousRendering (true); }
+    ~LiveDisplay() override { leaveRenderer(); }
+
+    void cachedImagePaint (juce::Graphics& g, juce::Rectangle<int> area) override
+    {
+        g.setColour (juce::Colours::yellow);
+        g.fillRect (area);
+    }
+};
+
 // Background, a red panel and an image whose top half is green, bottom half blue.
 void addScene (StandInWindow& w)
 {
@@ -23,6 +36,12 @@ void addScene (StandInWindow& w)
     image.clear ({ 0, 0, 10, 5 }, juce::Colours::lime);
     image.clear ({ 0, 5, 10, 5 }, juce::Colours::blue);
     w.add (std::make_unique<zov::CachedImage>(), { 150, 20, 100, 100 }).setImage (image, juce::RectanglePlacement::stretchToFit);
+
+    w.add (std::make_unique<LiveDisplay>(), { 20, 130, 100, 40 });
+
+    // A live display that its parent hides completely paints nothing.
+    auto& box = w.add (std::make_unique<zov::CachedImageDummyComponent> (w.content), { 150, 150, 100, 40 });
+    w.add (std::make_unique<LiveDisplay>(), { 100, 0, 100, 40 }, &box);
 }
 
 bool allLive (StandInWindow& w)
@@ -61,7 +80,10 @@ void expectScene (StandInWindow& w, float zoom)
         { { 22, 22 }, juce::Colours::red, "panel corner" },
         { { 200, 40 }, juce::Colours::lime, "image top half" },
         { { 200, 100 }, juce::Colours::blue, "image bottom half" },
-        { { 130, 150 }, backgroundColour, "below the panel" },
+        { { 130, 110 }, backgroundColour, "between panel and live display" },
+        { { 22, 132 }, juce::Colours::yellow, "live display, top-left" },
+        { { 117, 167 }, juce::Colours::yellow, "live display, bottom-right" },
+        { { 260, 170 }, backgroundColour, "hidden live display" },
     };
 
     for (const auto& p : probes)
@@ -294,4 +316,36 @@ TEST (OpenGLWindow, OpenAndClose50TimesWhileComponentsComeAndGo)
     finished = true;
     watchdog.join();
     EXPECT_GE (drawnWindows, 30);
+}
+
+TEST (OpenGLWindow, JobsQueueJobsAndRemovalJobsOutliveTheirTargets)
+{
+    REQUIRE_DISPLAY();
+
+    StandInWindow w (200, 150);
+    auto& panel = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 0, 0, 100, 100 });
+    auto& other = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::blue, juce::Colours::white, 1.0f), { 100, 0, 100, 100 });
+    w.open ({ 1000, 400 });
+    settle (w);
+
+    std::atomic<int> firstFrame { -1 }, secondFrame { -1 };
+    w.windowContext.addGLJob ([&] (juce::OpenGLContext&)
+    {
+        firstFrame = w.frames.load();
+        w.windowContext.addGLJob ([&] (juce::OpenGLContext&) { secondFrame = w.frames.load(); });
+    });
+
+    // A removal whose target is destroyed before its job runs: the job finds nothing.
+    w.windowContext.removeRenderingTarget (&other);
+    EXPECT_FALSE (w.windowContext.hasRenderingTarget (&other));
+    w.remove (other);
+
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return secondFrame.load() >= 0; }, 5000));
+    EXPECT_GT (secondFrame.load(), firstFrame.load()) << "a job queued by a job runs in a later frame";
+
+    // A removal whose target lives on: it is closed and forgets its master on the render thread.
+    w.windowContext.removeRenderingTarget (&panel);
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return panel.master == nullptr; }, 5000));
+    EXPECT_FALSE (panel.openGLContextLive.load());
+    EXPECT_TRUE (w.waitForFrames (3));
 }
