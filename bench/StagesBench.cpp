@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+#include <zov_tools/include_zov_tools.h>
+
+// Per-block cost of the signal stages on a stereo block of 512 samples.
+namespace
+{
+constexpr int blockSize = 512;
+
+juce::AudioBuffer<float> noise()
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::Random random (1);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (c, i, random.nextFloat() * 3.0f - 1.5f);
+    return buffer;
+}
+
+void gainSteady (benchmark::State& state)
+{
+    zov::GainProcessor<float, true> gain;
+    gain.setTargetGain (0.5f);
+    auto b = noise();
+    juce::dsp::AudioBlock<float> block (b);
+
+    for (auto _ : state)
+    {
+        gain.process (block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (gainSteady);
+
+void gainRampEveryBlock (benchmark::State& state)
+{
+    zov::GainProcessor<float, true> gain;
+    auto b = noise();
+    juce::dsp::AudioBlock<float> block (b);
+    float target = 0.5f;
+
+    for (auto _ : state)
+    {
+        target = 1.5f - target;
+        gain.setTargetGain (target);
+        gain.process (block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (gainRampEveryBlock);
+
+void limiterMode (benchmark::State& state)
+{
+    juce::AudioBuffer<float> crossfade (2, blockSize);
+    zov::Limiter<false> limiter (crossfade);
+    limiter.setMode ((int) state.range (0));
+    auto b = noise();
+    juce::dsp::AudioBlock<float> block (b);
+
+    for (auto _ : state)
+    {
+        limiter.process (block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (limiterMode)->Arg (0)->Arg (1)->Arg (2);
+
+void stereoMode (benchmark::State& state)
+{
+    juce::AudioBuffer<float> crossfade (2, blockSize);
+    zov::StereoModeProcessor<false> processor (crossfade);
+    processor.setMode ((int) state.range (0));
+    auto b = noise();
+    juce::dsp::AudioBlock<float> block (b);
+
+    for (auto _ : state)
+    {
+        processor.process (block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (stereoMode)->DenseRange (0, 5);
+
+void stereoModeSwitchEveryBlock (benchmark::State& state)
+{
+    juce::AudioBuffer<float> crossfade (2, blockSize);
+    zov::StereoModeProcessor<false> processor (crossfade);
+    auto b = noise();
+    juce::dsp::AudioBlock<float> block (b);
+    int mode = 0;
+
+    for (auto _ : state)
+    {
+        mode = (mode + 1) % 6;
+        processor.setMode (mode);
+        processor.process (block);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (stereoModeSwitchEveryBlock);
+} // namespace
