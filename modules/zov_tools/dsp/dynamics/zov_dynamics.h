@@ -3,3 +3,4 @@
 // Headers of this topic, in dependency order.
 #include "FastDecibels.h"
 #include "DynamicsProcessor.h"
+#include "StereoCompressor.h"
