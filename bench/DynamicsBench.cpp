@@ -51,6 +51,25 @@ void BM_DynamicsProcessorStereo (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 BENCHMARK (BM_DynamicsProcessorStereo)->Arg (0)->Arg (10);
-} // namespace
 
-BENCHMARK_MAIN();
+// The same through the band's linked stereo compressor (crossfade map walk included).
+void BM_StereoCompressorLinked (benchmark::State& state)
+{
+    zov::StereoCompressor<true> compressor;
+    for (int i = 0; i < 2; ++i)
+        configure (compressor.getProcessor (i), (float) state.range (0));
+    compressor.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, 2 });
+    StereoSignal signal;
+
+    for (auto _ : state)
+    {
+        signal.band.clear();
+        juce::dsp::AudioBlock<float> band (signal.band), detector (signal.detector);
+        compressor.process (band, detector);
+        benchmark::DoNotOptimize (signal.band.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+BENCHMARK (BM_StereoCompressorLinked)->Arg (0)->Arg (10);
+} // namespace
