@@ -1,0 +1,108 @@
+#include "StateSanitiser.h"
+
+#include "SharedConstants.h"
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+const juce::Identifier parameterValueIdt { "value" };
+
+enum class Rule
+{
+    clampedInteger, // truncated, then clamped to [low, high]
+    integerOrFallback, // truncated; outside [low, high] becomes the fallback
+    clampedReal // clamped to [low, high]
+};
+
+struct PropertyRule
+{
+    juce::Identifier property;
+    Rule rule;
+    double low, high;
+    int fallback = 0;
+};
+
+const std::vector<PropertyRule>& rootTreeRules()
+{
+    static const std::vector<PropertyRule> rules {
+        { currentBandIndexIdt, Rule::clampedInteger, 0, 4 },
+        { keyListenBandIdt, Rule::integerOrFallback, -1, 4, -1 },
+        { detectorSourceIdt, Rule::integerOrFallback, 1, 3, 1 },
+        { rmsWindowIdt, Rule::clampedInteger, 0, 1000 },
+        { sourceHighpassCutoffIdt, Rule::clampedReal, 20.0, 20000.0 },
+        { sourceLowpassCutoffIdt, Rule::clampedReal, 20.0, 20000.0 },
+        { expanderMaxGainIdt, Rule::clampedReal, 0.0, 24.0 },
+        { limiterStateIdt, Rule::clampedInteger, 0, 3 },
+        { stereoModeIdt, Rule::clampedInteger, 0, 5 },
+        { gainOriginIdt, Rule::clampedInteger, 0, 1 },
+    };
+
+    return rules;
+}
+
+// Stored values are attribute texts; their number is what the readers will take.
+std::optional<double> finiteNumber (const juce::var& value)
+{
+    const auto number = static_cast<double> (value);
+    return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
+}
+
+void applyRule (juce::ValueTree& tree, const PropertyRule& r)
+{
+    const auto number = finiteNumber (tree[r.property]);
+
+    switch (r.rule)
+    {
+        case Rule::clampedInteger:
+            if (number)
+                tree.setProperty (r.property, (int) std::trunc (juce::jlimit (r.low, r.high, *number)), nullptr);
+            else
+                tree.removeProperty (r.property, nullptr);
+            break;
+
+        case Rule::integerOrFallback:
+        {
+            const auto inSet = number && std::trunc (*number) >= r.low && std::trunc (*number) <= r.high;
+            tree.setProperty (r.property, inSet ? (int) std::trunc (*number) : r.fallback, nullptr);
+            break;
+        }
+
+        case Rule::clampedReal:
+            if (number)
+                tree.setProperty (r.property, juce::jlimit (r.low, r.high, *number), nullptr);
+            else
+                tree.removeProperty (r.property, nullptr);
+            break;
+    }
+}
+} // namespace
+
+void sanitiseRestoredParameters (juce::ValueTree& storedParameters)
+{
+    if (storedParameters.hasProperty (parameterValueIdt))
+    {
+        const auto number = finiteNumber (storedParameters[parameterValueIdt]);
+
+        // The store reads the value as a float: beyond FLT_MAX it would be infinite.
+        if (! number || std::abs (*number) > (double) FLT_MAX)
+            storedParameters.removeProperty (parameterValueIdt, nullptr);
+    }
+
+    for (auto child : storedParameters)
+        sanitiseRestoredParameters (child);
+}
+
+void sanitiseRestoredTree (juce::ValueTree& storedRootTree)
+{
+    storedRootTree.removeProperty (sidechainAvailableIdt, nullptr);
+
+    for (const auto& r : rootTreeRules())
+        if (storedRootTree.hasProperty (r.property))
+            applyRule (storedRootTree, r);
+
+    for (auto child : storedRootTree)
+        sanitiseRestoredTree (child);
+}
