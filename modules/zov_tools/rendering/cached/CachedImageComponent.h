@@ -62,12 +62,8 @@ public:
         const auto wasVisible = Base::isVisible();
 
         Base::setVisible (visible);
-
-        if (glVisible.exchange (glVisibleBefore) != glVisibleBefore)
-            openGLVisibilityChanged (glVisibleBefore);
-
-        if (visible == wasVisible && childrenOnly)
-            cachedVisibilityChanged();
+        // glVisible keeps the value it had before the call.
+        storeGLVisibility (glVisibleBefore, visible, wasVisible);
 
         setMasterRenderer (newMaster, parent == nullptr);
         switchToOpenGLIfContextRuns();
@@ -189,12 +185,7 @@ public:
     {
         const auto wasVisible = Base::isVisible();
         Base::setVisible (visible);
-
-        if (glVisible.exchange (visible) != visible)
-            openGLVisibilityChanged (visible);
-
-        if (visible == wasVisible && childrenOnly)
-            cachedVisibilityChanged();
+        storeGLVisibility (visible, visible, wasVisible);
     }
 
     void visibilityChanged() override
@@ -376,6 +367,17 @@ protected:
     }
 
 private:
+    // JUCE reports no visibility change when it did not change; a children-only
+    // renderer still lets its subclass know.
+    void storeGLVisibility (bool glValue, bool visible, bool wasVisible)
+    {
+        if (glVisible.exchange (glValue) != glValue)
+            openGLVisibilityChanged (glValue);
+
+        if (visible == wasVisible && childrenOnly)
+            cachedVisibilityChanged();
+    }
+
     // A component that joins after the context was announced missed the
     // announcement: it switches on the next frame, with the message thread held.
     void switchToOpenGLIfContextRuns()
