@@ -70,6 +70,27 @@ juce::Colour pixelAt (const juce::Image& screen, StandInWindow& w, juce::Point<f
 
 void expectScene (StandInWindow& w, float zoom)
 {
+    // Under a loaded machine the first capture can precede the settled frame:
+    // the scene must show within a few captures.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (attempt > 0)
+            w.waitForFrames (10);
+
+        bool ok = true;
+        const auto screen = zov_test::grabScreen();
+
+        if (! screen.isValid())
+            continue;
+
+        for (const auto& [at, colour] : std::initializer_list<std::pair<juce::Point<float>, juce::Colour>> {
+                 { { 70, 50 }, juce::Colours::red }, { { 200, 40 }, juce::Colours::lime }, { { 22, 132 }, juce::Colours::yellow } })
+            ok = ok && zov_test::looksLike (pixelAt (screen, w, at * zoom), colour);
+
+        if (ok)
+            break;
+    }
+
     const auto screen = zov_test::grabScreen();
     ASSERT_TRUE (screen.isValid());
 
