@@ -21,3 +21,26 @@ inline bool approximatelyEqualJuce8 (T a, T b) noexcept
         || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
 }
 } // namespace zov
+
+namespace zov
+{
+/** Calls every listener first to last, as JUCE 8's ListenerList::call does (JUCE 7's
+    goes last to first). A listener may remove itself or an earlier one while called. */
+template <typename ListenerClass, typename ArrayType, typename Callback>
+void callListenersInOrder (juce::ListenerList<ListenerClass, ArrayType>& list, Callback&& callback)
+{
+    const auto& listeners = list.getListeners();
+
+    for (int i = 0; i < listeners.size(); ++i)
+    {
+        auto* listener = listeners.getUnchecked (i);
+        callback (*listener);
+
+        // After a removal at or before i the next listener sits at i.
+        if (i < listeners.size() && listeners.getUnchecked (i) != listener)
+            --i;
+        else if (i >= listeners.size())
+            break;
+    }
+}
+} // namespace zov

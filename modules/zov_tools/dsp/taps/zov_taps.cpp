@@ -1,1 +1,4 @@
 // Sources of this topic.
+#include "GainTap.cpp"
+#include "SignalTap.cpp"
+#include "MultiChannelTaps.cpp"
