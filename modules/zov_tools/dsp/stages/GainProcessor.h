@@ -15,6 +15,7 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels.exchange ((int) spec.numChannels);
+        taps.prepare (spec);
     }
 
     /** Any thread, linear; the next block ramps to it. */
@@ -24,10 +25,19 @@ public:
     float getCurrentGain() const noexcept { return currentGain; }
     int getNumChannels() const noexcept { return numChannels.load(); }
 
+    /** One peak tap per channel, read by meters on the message thread. */
+    MultiChannelTaps<float>& getTaps() noexcept { return taps; }
+
     /** Audio thread: the gain, then the per-channel taps. */
     void process (juce::dsp::AudioBlock<float> block) noexcept
     {
         applyGain (block);
+
+        const auto n = (int) block.getNumSamples();
+        const auto tapped = std::min ((int) block.getNumChannels(), std::min (numChannels.load(), taps.getNumTaps()));
+
+        for (int c = 0; c < tapped; ++c)
+            taps.getTap (c).push (kernels::channelPeak (block.getChannelPointer ((size_t) c), n));
     }
 
     /** Audio thread: ramps from the previous block's gain to the target, ending
@@ -54,6 +64,7 @@ public:
     }
 
 private:
+    MultiChannelTaps<float> taps;
     float currentGain = 1.0f;
     std::atomic<float> targetGain { 1.0f };
     std::atomic<int> numChannels { 2 };
