@@ -1,0 +1,105 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <PluginProcessor.h>
+#include <SharedConstants.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+/** A prepared processor with every band compressing stereo noise: thresholds far
+    below the noise level, default cutoffs, no editor, settings in a temporary folder. */
+struct CompressingProcessor
+{
+    explicit CompressingProcessor (int blockSize)
+    {
+        settingsFolder.createDirectory();
+
+        for (int b = 1; b <= 5; ++b)
+        {
+            auto* threshold = processor->parameters.getParameter (juce::String (b) + "_threshold");
+            threshold->setValueNotifyingHost (threshold->convertTo0to1 (-40.0f));
+        }
+
+        processor->prepareToPlay (sampleRate, blockSize);
+
+        juce::Random random (3);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (c, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+    }
+
+    ~CompressingProcessor()
+    {
+        processor.reset();
+        settingsFolder.deleteRecursively();
+    }
+
+    /** Renders `seconds` of the noise in blocks; kept out of line so a profiler can
+        collect exactly this call. */
+    [[gnu::noinline]] void render (double seconds, int blockSize)
+    {
+        juce::MidiBuffer midi;
+        const auto total = (int) (seconds * sampleRate);
+
+        for (int done = 0; done < total; done += blockSize)
+        {
+            const auto start = done % (noise.getNumSamples() - blockSize);
+            block.copyFrom (0, 0, noise, 0, start, blockSize);
+            block.copyFrom (1, 0, noise, 1, start, blockSize);
+            processor->processBlock (block, midi);
+        }
+    }
+
+    /** The three profiled seconds, in 512-sample blocks. */
+    [[gnu::noinline]] void profiledRender() { render (3.0, 512); }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillon-bench-" + juce::String ((int) getpid()));
+    std::unique_ptr<QuillonAudioProcessor> processor = std::make_unique<QuillonAudioProcessor> (settingsFolder);
+    juce::AudioBuffer<float> noise { 2, (int) sampleRate };
+    juce::AudioBuffer<float> block { 2, 4096 };
+};
+
+// Ten seconds of stereo noise per iteration. Reports the cost per stereo sample and
+// the fraction of real time that rendering takes.
+void wholeProcessor (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    CompressingProcessor fixture (blockSize);
+    fixture.block.setSize (2, blockSize);
+    constexpr double seconds = 10.0;
+
+    for (auto _ : state)
+    {
+        fixture.render (seconds, blockSize);
+        benchmark::ClobberMemory();
+    }
+
+    const auto frames = (double) state.iterations() * seconds * sampleRate;
+    state.SetItemsProcessed ((int64_t) frames);
+    state.counters["time_per_stereo_sample"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_fraction"] = benchmark::Counter ((double) state.iterations() * seconds,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (wholeProcessor)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// For instruction counts: one run of three seconds in 512-sample blocks, e.g.
+//   valgrind --tool=callgrind --toggle-collect='*profiledRender*'
+//       quillon_bench --benchmark_filter=wholeProcessorProfile
+// then divide the collected instructions by 144000 stereo samples.
+void wholeProcessorProfile (benchmark::State& state)
+{
+    CompressingProcessor fixture (512);
+    fixture.block.setSize (2, 512);
+    fixture.render (0.5, 512); // settle crossfades and first-block work outside the count
+
+    for (auto _ : state)
+        fixture.profiledRender();
+}
+
+BENCHMARK (wholeProcessorProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
+} // namespace

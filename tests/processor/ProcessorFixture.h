@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <PluginProcessor.h>
+#include <SharedConstants.h>
+
+#include "../support/TemporaryFolder.h"
+
+namespace quillon_test
+{
+/** A processor whose settings file lives in a temporary folder, removed after the
+    processor (which writes its settings when destroyed). */
+struct ProcessorFixture : ::testing::Test
+{
+    struct SettingsFolder
+    {
+        zov_test::TemporaryFolder temporary { "quillon_processor" };
+        const juce::File folder = temporary.get();
+    };
+
+    SettingsFolder settingsFolder;
+    std::unique_ptr<QuillonAudioProcessor> processor = std::make_unique<QuillonAudioProcessor> (settingsFolder.folder);
+
+    void TearDown() override { processor.reset(); }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        auto* p = processor->parameters.getParameter (id);
+        if (p == nullptr)
+            throw std::runtime_error (("no parameter " + id).toStdString());
+        return *p;
+    }
+
+    /** Sets a parameter in its own units, the way a host or attachment does. */
+    void set (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    float get (const juce::String& id) { return processor->parameters.getRawParameterValue (id)->load(); }
+
+    juce::ValueTree bandTree (int band) { return processor->rootTree.getChildWithName (bandsIdt).getChild (band); }
+
+    DynamicFilter& band (int b) { return *processor->bands[b]; }
+
+    zov::DynamicsProcessor& dynamics (int b, int i) { return band (b).getCompressor().getProcessor (i); }
+
+    static juce::String id (int band, const char* suffix) { return juce::String (band + 1) + suffix; }
+
+    void prepare (double sampleRate = 48000.0, int blockSize = 512) { processor->prepareToPlay (sampleRate, blockSize); }
+
+    /** Runs the buffer through in blocks of blockSize samples. */
+    void process (juce::AudioBuffer<float>& buffer, int blockSize = 512)
+    {
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            const auto n = std::min (blockSize, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, n);
+            processor->processBlock (block, midi);
+        }
+    }
+};
+
+inline juce::AudioBuffer<float> makeNoise (int channels, int samples, float amplitude, int seed = 1)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    juce::Random random (seed);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (c, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+
+    return buffer;
+}
+
+inline juce::AudioBuffer<float> makeSine (int channels, int samples, double frequency, double sampleRate, float amplitude)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (c, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
+
+    return buffer;
+}
+
+/** RMS of one channel over [start, end). */
+inline double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int end)
+{
+    double sum = 0.0;
+    for (int i = start; i < end; ++i)
+        sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
+    return std::sqrt (sum / std::max (1, end - start));
+}
+
+inline float peak (const juce::AudioBuffer<float>& buffer, int start = 0)
+{
+    float p = 0.0f;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        p = std::max (p, buffer.getMagnitude (c, start, buffer.getNumSamples() - start));
+    return p;
+}
+} // namespace quillon_test
