@@ -10,7 +10,7 @@ namespace
 {
 using namespace quillon_host;
 
-TEST (HostParameters, DISABLED_ShowsEveryParameterUnderItsStableID)
+TEST (HostParameters, ShowsEveryParameterUnderItsStableID)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
@@ -28,7 +28,7 @@ TEST (HostParameters, DISABLED_ShowsEveryParameterUnderItsStableID)
             << ids[i];
 }
 
-TEST (HostParameters, DISABLED_TextsRoundTripThroughTheHost)
+TEST (HostParameters, TextsRoundTripThroughTheHost)
 {
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
@@ -48,7 +48,7 @@ TEST (HostParameters, DISABLED_TextsRoundTripThroughTheHost)
     }
 }
 
-TEST (HostParameters, DISABLED_AutomationOfEveryParameterInSubBlocksKeepsTheOutputFinite)
+TEST (HostParameters, AutomationOfEveryParameterInSubBlocksKeepsTheOutputFinite)
 {
     constexpr int subBlock = 32, blockSize = 512;
     auto instance = createInstance (48000.0, blockSize);
@@ -78,7 +78,7 @@ TEST (HostParameters, DISABLED_AutomationOfEveryParameterInSubBlocksKeepsTheOutp
     }
 }
 
-TEST (HostParameters, DISABLED_ParametersSetOnAnotherThreadWhileProcessingKeepTheOutputFinite)
+TEST (HostParameters, ParametersSetOnAnotherThreadWhileProcessingKeepTheOutputFinite)
 {
     constexpr int blockSize = 256;
     auto instance = createInstance (44100.0, blockSize);

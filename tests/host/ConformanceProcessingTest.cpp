@@ -9,7 +9,7 @@ namespace
 using namespace quillon_host;
 using Set = juce::AudioChannelSet;
 
-TEST (HostProcessing, DISABLED_AcceptsMatchingMainBusesAndASmallSideChain)
+TEST (HostProcessing, AcceptsMatchingMainBusesAndASmallSideChain)
 {
     struct Case
     {
@@ -43,7 +43,7 @@ TEST (HostProcessing, DISABLED_AcceptsMatchingMainBusesAndASmallSideChain)
 }
 
 // Every rate meets every block size once; block size 1 gets less audio to keep the run short.
-TEST (HostProcessing, DISABLED_SilenceNoiseAndFullScaleSinesGiveFiniteOutputWithoutDenormals)
+TEST (HostProcessing, SilenceNoiseAndFullScaleSinesGiveFiniteOutputWithoutDenormals)
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
         for (const auto blockSize : { 1, 64, 511, 1024, 4096 })
@@ -78,7 +78,7 @@ TEST (HostProcessing, DISABLED_SilenceNoiseAndFullScaleSinesGiveFiniteOutputWith
         }
 }
 
-TEST (HostProcessing, DISABLED_PreparesAgainWithoutReleaseAndAtANewRate)
+TEST (HostProcessing, PreparesAgainWithoutReleaseAndAtANewRate)
 {
     auto instance = createInstance (44100.0, 512);
     ASSERT_NE (instance, nullptr);
@@ -126,7 +126,7 @@ int measuredDelay (juce::AudioPluginInstance& instance, int blockSize, int lengt
     return -1;
 }
 
-TEST (HostProcessing, DISABLED_ReportedLatencyIsTheMeasuredDelay)
+TEST (HostProcessing, ReportedLatencyIsTheMeasuredDelay)
 {
     constexpr int blockSize = 512;
 

@@ -93,7 +93,7 @@ juce::String treeValueIn (const juce::MemoryBlock& hostState, const juce::String
     return element != nullptr ? element->getStringAttribute (attribute, "<missing>") : "<missing>";
 }
 
-TEST (HostState, DISABLED_HostileStatesAreClampedOrIgnored)
+TEST (HostState, HostileStatesAreClampedOrIgnored)
 {
     auto reference = preparedInstance();
     ASSERT_NE (reference, nullptr);
