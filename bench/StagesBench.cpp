@@ -18,6 +18,7 @@ juce::AudioBuffer<float> noise()
 
 void gainSteady (benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
     zov::GainProcessor<float, true> gain;
     gain.setTargetGain (0.5f);
     auto b = noise();
@@ -33,6 +34,7 @@ BENCHMARK (gainSteady);
 
 void gainRampEveryBlock (benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
     zov::GainProcessor<float, true> gain;
     auto b = noise();
     juce::dsp::AudioBlock<float> block (b);
@@ -50,6 +52,7 @@ BENCHMARK (gainRampEveryBlock);
 
 void limiterMode (benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
     juce::AudioBuffer<float> crossfade (2, blockSize);
     zov::Limiter<false> limiter (crossfade);
     limiter.setMode ((int) state.range (0));

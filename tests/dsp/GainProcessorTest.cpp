@@ -115,6 +115,58 @@ TEST (GainProcessor, SubBlockIsRampedFromItsOwnStart)
             EXPECT_EQ (b.getSample (c, i), expected[i]) << "ch " << c << " at " << i;
 }
 
+TEST (GainProcessor, TapsReadEachLeadingChannelsPeakAfterTheGain)
+{
+    // Channel c holds +-(c + 1) / 10 once, the rest smaller; the gain settles at 0.5.
+    struct Case
+    {
+        juce::uint32 preparedChannels;
+        int blockChannels;
+        int expectedTaps;
+        std::vector<float> peaks; // per tap after one tick
+    };
+    const Case cases[] = {
+        { 2, 2, 2, { 0.05f, 0.1f } },
+        { 1, 2, 2, { 0.05f, 0.0f } },                // only the prepared channel feeds a tap
+        { 4, 3, 4, { 0.05f, 0.1f, 0.15f, 0.0f } },   // preparation adds taps; a narrower block leaves the rest
+        { 2, 0, 2, { 0.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.preparedChannels);
+        SCOPED_TRACE (c.blockChannels);
+        Gain gain;
+        gain.prepare ({ 48000.0, 16, c.preparedChannels });
+        ASSERT_EQ (gain.getTaps().getNumTaps(), c.expectedTaps);
+        gain.setTargetGain (0.5f);
+        juce::AudioBuffer<float> silence (4, 16);
+        silence.clear();
+        run (gain, silence);
+        for (int t = 0; t < c.expectedTaps; ++t)
+        {
+            gain.getTaps().getTap (t).tick();
+            ASSERT_EQ (gain.getTaps().getTap (t).getDisplayValue(), 0.0f);
+        }
+
+        juce::AudioBuffer<float> b (c.blockChannels, 16);
+        b.clear();
+        for (int ch = 0; ch < c.blockChannels; ++ch)
+        {
+            b.setSample (ch, 3, 0.05f);
+            b.setSample (ch, 7 + ch, (ch % 2 == 0 ? -0.1f : 0.1f) * (float) (ch + 1));
+        }
+        run (gain, b);
+
+        for (int t = 0; t < c.expectedTaps; ++t)
+        {
+            auto& tap = gain.getTaps().getTap (t);
+            tap.tick();
+            EXPECT_FLOAT_EQ (tap.getDisplayValue(), c.peaks[(size_t) t]) << "tap " << t;
+        }
+    }
+}
+
 TEST (GainProcessor, ProcessingAllocatesNothingAfterPreparation)
 {
     Gain gain;

@@ -157,6 +157,45 @@ TEST (Limiter, NewPeakLimitAppliesAfterItsCrossfade)
     EXPECT_EQ (b.getSample (0, 1), 0.25f);
 }
 
+TEST (Limiter, InputPeakTapReadsThePeakBeforeClipping)
+{
+    struct Case
+    {
+        int mode;
+        float inputPeak, outputPeak;
+    };
+    const Case cases[] = {
+        { Limiter::off, 1.5f, 1.5f },
+        { -1, 0.5f, 0.5f },
+        { Limiter::hard, 1.5f, ceiling },
+        { Limiter::soft, 1000.0f, 0.97372f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        Fixture f;
+        auto& tap = f.limiter.getInputPeakTap();
+
+        f.limiter.setMode (c.mode);
+        juce::AudioBuffer<float> silence (2, 8);
+        silence.clear();
+        f.run (silence);
+        tap.tick();
+        ASSERT_EQ (tap.getDisplayValue(), 0.0f);
+
+        juce::AudioBuffer<float> b (2, 8);
+        b.clear();
+        b.setSample (0, 3, 0.25f);
+        b.setSample (1, 5, -c.inputPeak);
+        f.run (b);
+        EXPECT_NEAR (std::abs (b.getSample (1, 5)), c.outputPeak, 1.0e-5f);
+
+        tap.tick();
+        EXPECT_EQ (tap.getDisplayValue(), c.inputPeak);
+    }
+}
+
 TEST (Limiter, ProcessingAllocatesNothing)
 {
     Fixture f;

@@ -25,19 +25,14 @@ public:
     float getCurrentGain() const noexcept { return currentGain; }
     int getNumChannels() const noexcept { return numChannels.load(); }
 
-    /** One peak tap per channel, read by meters on the message thread. */
+    /** Per-channel peaks after the gain, for meters. */
     MultiChannelTaps<float>& getTaps() noexcept { return taps; }
 
     /** Audio thread: the gain, then the per-channel taps. */
     void process (juce::dsp::AudioBlock<float> block) noexcept
     {
         applyGain (block);
-
-        const auto n = (int) block.getNumSamples();
-        const auto tapped = std::min ((int) block.getNumChannels(), std::min (numChannels.load(), taps.getNumTaps()));
-
-        for (int c = 0; c < tapped; ++c)
-            taps.getTap (c).push (kernels::channelPeak (block.getChannelPointer ((size_t) c), n));
+        pushTaps (block);
     }
 
     /** Audio thread: ramps from the previous block's gain to the target, ending
@@ -63,10 +58,20 @@ public:
             kernels::applyGainRamp (block.getChannelPointer (c), n, previous, target);
     }
 
+    /** Audio thread: each leading channel's peak into its tap. */
+    void pushTaps (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        const auto channels = std::min ({ (size_t) numChannels.load(), block.getNumChannels(), (size_t) taps.getNumTaps() });
+        const auto n = (int) block.getNumSamples();
+
+        for (size_t c = 0; c < channels; ++c)
+            taps.getTap ((int) c).push (kernels::channelPeak (block.getChannelPointer (c), n));
+    }
+
 private:
-    MultiChannelTaps<float> taps;
     float currentGain = 1.0f;
     std::atomic<float> targetGain { 1.0f };
+    MultiChannelTaps<float> taps;
     std::atomic<int> numChannels { 2 };
 };
 } // namespace zov

@@ -59,7 +59,8 @@ public:
 
     void processImpl (juce::dsp::AudioBlock<float> block) noexcept
     {
-        inputPeak = kernels::blockPeak (block);
+        // Measured before clipping.
+        inputPeakTap.push (kernels::blockPeak (block));
 
         const auto n = (int) block.getNumSamples();
         const auto numChannels = block.getNumChannels();
@@ -81,7 +82,7 @@ public:
 
     static constexpr int effectiveMode (int m) noexcept { return m == soft || m == hard ? m : off; }
 
-    float getLastInputPeak() const noexcept { return inputPeak; }
+    GainTap<float>& getInputPeakTap() noexcept { return inputPeakTap; }
 
 private:
     typename Base::Parameter* modeChange = nullptr;
@@ -92,6 +93,6 @@ private:
     std::atomic<float> pendingPeakLimit { std::pow (10.0f, -0.015f) };
     int mode = off;
     std::atomic<int> pendingMode { off };
-    float inputPeak = 0.0f;
+    GainTap<float> inputPeakTap;
 };
 } // namespace zov
