@@ -297,6 +297,70 @@ TEST (MultiStateFilter, ExtraChannelsPassUntouched)
     }
 }
 
+// The sections' own coefficient objects driving one JUCE IIR filter per channel and
+// section: the filter must give the same bits for every channel layout, section count
+// and block size, with memories carried across blocks of varying width.
+TEST (MultiStateFilter, MatchesJuceIirFiltersBitForBit)
+{
+    struct Case
+    {
+        MSFilterType type;
+        int order, stages;
+        juce::uint32 channels;
+    };
+    const Case cases[] = {
+        { MSFilterType::ButterworthLowPass, 2, 2, 2 },  // the crossover's filter
+        { MSFilterType::AllPassButterworth, 1, 1, 2 },
+        { MSFilterType::ButterworthHighPass, 4, 2, 3 }, // four sections, a pair and a single channel
+        { MSFilterType::ButterworthLowPass, 6, 2, 2 },  // six sections: two passes
+        { MSFilterType::ButterworthHighPass, 5, 2, 1 }, // first-order sections inside the cascade
+        { MSFilterType::ButterworthLowPass, 3, 1, 4 },
+        { MSFilterType::Peak, 2, 1, 2 },
+    };
+    const int blockSizes[] = { 1, 7, 64, 200, 3, 512 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.type);
+        SCOPED_TRACE (c.order);
+        SCOPED_TRACE (c.channels);
+        Fixture f (c.type, 3000.0f, c.order, c.stages, 48000.0, c.channels);
+        const auto& sections = f.filter.getLiveSections().sections;
+
+        std::vector<std::vector<juce::dsp::IIR::Filter<float>>> reference (c.channels);
+        for (auto& chain : reference)
+            for (auto* section : sections)
+                chain.emplace_back (section->state);
+
+        int seed = 10;
+        for (int b = 0; b < 12; ++b)
+        {
+            const auto n = blockSizes[b % 6];
+            // Every third block leaves the last channel out; its memories must wait.
+            const auto width = c.channels > 1 && b % 3 == 2 ? c.channels - 1 : c.channels;
+
+            juce::AudioBuffer<float> buffer ((int) width, n);
+            for (juce::uint32 ch = 0; ch < width; ++ch)
+                buffer.copyFrom ((int) ch, 0, noise (n, seed++).data(), n);
+            juce::AudioBuffer<float> expected (buffer);
+
+            for (juce::uint32 ch = 0; ch < width; ++ch)
+            {
+                float* data[] = { expected.getWritePointer ((int) ch) };
+                juce::dsp::AudioBlock<float> channelBlock (data, 1, (size_t) n);
+                for (auto& filter : reference[ch])
+                    filter.process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+            }
+
+            f.filter.process (juce::dsp::AudioBlock<float> (buffer));
+
+            for (juce::uint32 ch = 0; ch < width; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (buffer.getSample ((int) ch, i), expected.getSample ((int) ch, i)) << "block " << b << " ch " << ch << " at " << i;
+        }
+    }
+}
+
 TEST (MultiStateFilter, UnknownTypePassesThroughWithFlatResponse)
 {
     Fixture f ((MSFilterType) 42, 1000.0f, 2, 2, 48000.0);

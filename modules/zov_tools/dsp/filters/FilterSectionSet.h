@@ -2,42 +2,55 @@
 
 namespace zov
 {
-/** Cascaded filter sections together with the channel count they were prepared for,
-    so that a block with more channels never reaches a missing per-channel filter. */
+/** Cascaded filter sections with their filter memories for the channel count they were
+    prepared for; a block with more channels has only those channels filtered.
+
+    The sections hold the shared coefficient objects; the memories live here so that one
+    pass runs up to four sections over a pair of channels, both channels in one SIMD
+    register (transposed direct form II, tiny memories snapped to zero at the end of each
+    block: the same arithmetic, in the same order, as JUCE's IIR filter). First-order
+    sections (three stored values) run as biquads with b2 = a2 = 0. */
 struct FilterSectionSet
 {
     juce::OwnedArray<FilterSection> sections;
     juce::uint32 numChannels = 0;
+    std::vector<float> memories; // [section][channel][2]
 
     void swapWith (FilterSectionSet& other) noexcept
     {
         sections.swapWith (other.sections);
         std::swap (numChannels, other.numChannels);
+        memories.swap (other.memories);
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
-        for (auto* section : sections)
-            section->prepare (spec);
         numChannels = spec.numChannels;
+        memories.assign ((size_t) sections.size() * numChannels * 2, 0.0f);
     }
 
-    void reset() noexcept
-    {
-        for (auto* section : sections)
-            section->reset();
-    }
+    void reset() noexcept { std::fill (memories.begin(), memories.end(), 0.0f); }
 
     /** Runs every section in order over at most numChannels channels of the block. */
-    void process (const juce::dsp::AudioBlock<float>& block) noexcept
-    {
-        const auto channels = std::min ((juce::uint32) block.getNumChannels(), numChannels);
-        auto subBlock = block.getSubsetChannelBlock (0, channels);
-        const juce::dsp::ProcessContextReplacing<float> context (subBlock);
+    void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
-        for (auto* section : sections)
-            section->process (context);
-    }
+private:
+    struct Biquad
+    {
+        float b0, b1, b2, a1, a2;
+    };
+
+    static constexpr int sectionsPerPass = 4;
+
+    static Biquad readCoefficients (const FilterSection& section) noexcept;
+
+    template <int NumSections>
+    static void processPass (float* channel, size_t numSamples, const Biquad* biquads,
+                             float* memory, size_t memoryStride) noexcept;
+
+    template <int NumSections>
+    static void processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                 float* memory, size_t memoryStride) noexcept;
 };
 
 /** Single-producer, single-consumer ring of section sets. With capacity N at most N - 1

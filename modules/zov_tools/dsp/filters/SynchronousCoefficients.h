@@ -18,7 +18,8 @@ enum class MSFilterType : int
     Notch = 10
 };
 
-/** One cascaded filter section: a per-channel IIR filter sharing one coefficient object. */
+/** One cascaded filter section. Its coefficient object (state) is what the designers write;
+    FilterSectionSet keeps the filter memories and runs the sections. */
 using FilterSection = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
 
 namespace SynchronousCoefficients

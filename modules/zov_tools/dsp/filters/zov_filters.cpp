@@ -1,3 +1,4 @@
 // Sources of this topic.
 #include "SynchronousCoefficients.cpp"
+#include "FilterSectionSet.cpp"
 #include "MultiStateFilter.cpp"

@@ -1,0 +1,172 @@
+namespace zov
+{
+FilterSectionSet::Biquad FilterSectionSet::readCoefficients (const FilterSection& section) noexcept
+{
+    const auto& values = section.state->coefficients;
+    const auto* c = values.begin();
+
+    if (values.size() == 5)
+        return { c[0], c[1], c[2], c[3], c[4] };
+
+    if (values.size() == 3)
+        return { c[0], c[1], 0.0f, c[2], 0.0f };
+
+    jassertfalse; // only first- and second-order sections are designed
+    return { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+}
+
+// In both passes, memory points at the first section's memories of the first channel
+// processed; sections are memoryStride apart, a channel's two memories are adjacent.
+// The coefficients are copied to locals: the compiler then knows that writing samples
+// cannot change them and keeps them out of the per-sample loads.
+template <int NumSections>
+void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biquad* biquads,
+                                    float* memory, size_t memoryStride) noexcept
+{
+    Biquad b[NumSections];
+    float s1[NumSections], s2[NumSections];
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        b[s] = biquads[s];
+        s1[s] = memory[(size_t) s * memoryStride];
+        s2[s] = memory[(size_t) s * memoryStride + 1];
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = channel[i];
+
+        for (int s = 0; s < NumSections; ++s)
+        {
+            const auto y = (x * b[s].b0) + s1[s];
+            s1[s] = (x * b[s].b1) - (y * b[s].a1) + s2[s];
+            s2[s] = (x * b[s].b2) - (y * b[s].a2);
+            x = y;
+        }
+
+        channel[i] = x;
+    }
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        juce::dsp::util::snapToZero (s1[s]);
+        juce::dsp::util::snapToZero (s2[s]);
+        memory[(size_t) s * memoryStride] = s1[s];
+        memory[(size_t) s * memoryStride + 1] = s2[s];
+    }
+}
+
+#if JUCE_USE_SIMD && defined(__SSE2__)
+// Lane 0 is the left channel, lane 1 the right one; lanes 2 and 3 carry zeros.
+template <int NumSections>
+void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                        float* memory, size_t memoryStride) noexcept
+{
+    __m128 b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
+    __m128 s1[NumSections], s2[NumSections];
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        b0[s] = _mm_set1_ps (biquads[s].b0);
+        b1[s] = _mm_set1_ps (biquads[s].b1);
+        b2[s] = _mm_set1_ps (biquads[s].b2);
+        a1[s] = _mm_set1_ps (biquads[s].a1);
+        a2[s] = _mm_set1_ps (biquads[s].a2);
+
+        const auto* m = memory + (size_t) s * memoryStride;
+        s1[s] = _mm_setr_ps (m[0], m[2], 0.0f, 0.0f);
+        s2[s] = _mm_setr_ps (m[1], m[3], 0.0f, 0.0f);
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+
+        for (int s = 0; s < NumSections; ++s)
+        {
+            const auto y = _mm_add_ps (_mm_mul_ps (x, b0[s]), s1[s]);
+            s1[s] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1[s]), _mm_mul_ps (y, a1[s])), s2[s]);
+            s2[s] = _mm_sub_ps (_mm_mul_ps (x, b2[s]), _mm_mul_ps (y, a2[s]));
+            x = y;
+        }
+
+        _mm_store_ss (left + i, x);
+        _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        alignas (16) float v1[4], v2[4];
+        _mm_store_ps (v1, s1[s]);
+        _mm_store_ps (v2, s2[s]);
+
+        auto* m = memory + (size_t) s * memoryStride;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            juce::dsp::util::snapToZero (v1[ch]);
+            juce::dsp::util::snapToZero (v2[ch]);
+            m[ch * 2] = v1[ch];
+            m[ch * 2 + 1] = v2[ch];
+        }
+    }
+}
+#else
+template <int NumSections>
+void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                        float* memory, size_t memoryStride) noexcept
+{
+    processPass<NumSections> (left, numSamples, biquads, memory, memoryStride);
+    processPass<NumSections> (right, numSamples, biquads, memory + 2, memoryStride);
+}
+#endif
+
+void FilterSectionSet::process (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto channels = std::min ((size_t) block.getNumChannels(), (size_t) numChannels);
+    const auto numSamples = block.getNumSamples();
+    const auto numSections = sections.size();
+
+    if (channels == 0 || numSamples == 0 || numSections == 0)
+        return;
+
+    jassert (memories.size() == (size_t) numSections * numChannels * 2);
+    const auto stride = (size_t) numChannels * 2;
+
+    for (int first = 0; first < numSections; first += sectionsPerPass)
+    {
+        const auto count = std::min (sectionsPerPass, numSections - first);
+        Biquad biquads[sectionsPerPass];
+        for (int k = 0; k < count; ++k)
+            biquads[k] = readCoefficients (*sections.getUnchecked (first + k));
+
+        for (size_t ch = 0; ch < channels; ch += 2)
+        {
+            auto* memory = memories.data() + (size_t) first * stride + ch * 2;
+            auto* channel = block.getChannelPointer (ch);
+
+            if (ch + 1 < channels)
+            {
+                auto* next = block.getChannelPointer (ch + 1);
+                switch (count)
+                {
+                    case 1: processPairPass<1> (channel, next, numSamples, biquads, memory, stride); break;
+                    case 2: processPairPass<2> (channel, next, numSamples, biquads, memory, stride); break;
+                    case 3: processPairPass<3> (channel, next, numSamples, biquads, memory, stride); break;
+                    default: processPairPass<4> (channel, next, numSamples, biquads, memory, stride); break;
+                }
+            }
+            else
+            {
+                switch (count)
+                {
+                    case 1: processPass<1> (channel, numSamples, biquads, memory, stride); break;
+                    case 2: processPass<2> (channel, numSamples, biquads, memory, stride); break;
+                    case 3: processPass<3> (channel, numSamples, biquads, memory, stride); break;
+                    default: processPass<4> (channel, numSamples, biquads, memory, stride); break;
+                }
+            }
+        }
+    }
+}
+} // namespace zov
