@@ -61,7 +61,7 @@ public:
         return linked ? first : std::min (first, processors.getUnchecked (1)->getBlockExtremeGain());
     }
 
-    /** Allocates. The detector's specification: its rate, block size and channels
+    /** Allocates. The detector's process spec: its rate, block size and channels
         (the crossfade buffer must hold the band's channels too; bands have at most
         as many channels as their detector). */
     void prepareImpl (const juce::dsp::ProcessSpec& detectorSpec)
