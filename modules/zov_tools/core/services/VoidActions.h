@@ -12,6 +12,7 @@ public:
     void add (std::function<void()> fn);
     void callAll() const;
     size_t size() const noexcept { return functions.size(); }
+    void clear() { functions.clear(); }
 
 private:
     std::vector<std::function<void()>> functions;
