@@ -1,0 +1,1 @@
+// Sources of this topic: the gain control is a header-only template.

@@ -1,0 +1,6 @@
+#pragma once
+
+// Headers of this topic, in dependency order.
+#include "VectorMeter.h"
+#include "FilmStripMeters.h"
+#include "LevelDisplay.h"

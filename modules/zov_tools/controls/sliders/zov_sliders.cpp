@@ -1,0 +1,3 @@
+// Sources of this topic.
+#include "SliderUpdater.cpp"
+#include "ToggleImageButton.cpp"
