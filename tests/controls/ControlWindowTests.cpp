@@ -5,7 +5,7 @@
 
 using zov_test::StandInWindow;
 
-// Each window keeps to its own part of the screen, away from the rendering tests'.
+// Each window keeps to its own part of the screen, below the rendering tests' windows.
 namespace
 {
 #define REQUIRE_DISPLAY()                                              \
@@ -56,7 +56,7 @@ TEST (ControlWindow, FilmStripFramesShowTheirColoursInSoftwareAndOpenGL)
         EXPECT_EQ (zov_test::snapshot (knob.stripPainter).getPixelAt (30, 30), frameColours[(size_t) k]) << "software frame " << k;
     }
 
-    w.open ({ 40, 520 });
+    w.open ({ 40, 820 });
     settle (w, [&] { return knob.stripPainter.openGLContextLive.load() && tall.stripPainter.openGLContextLive.load(); });
 
     for (const int k : { 2, 1, 3 })
@@ -80,11 +80,11 @@ TEST (ControlWindow, GainControlShowsMeterZonesAtTheirHeights)
 
     zov_test::TestProcessor processor;
     zov::MultiChannelTaps<float> taps;
-    StandInWindow w (200, 300);
+    StandInWindow w (140, 290);
     using Control = zov::GainControlMetered<zov::APVTSComponent<zov::FilmStrip::FloatingImageSlider>>;
     auto& control = w.add (std::make_unique<Control> (taps, processor.parameters, "gain", nullptr), { 10, 10, 118, 272 });
 
-    w.open ({ 440, 520 });
+    w.open ({ 700, 705 });
     settle (w, [&] { return liveInGL (control.leftMeter) && liveInGL (control.rightMeter); });
 
     // The audio side keeps feeding the taps while their own timers run.

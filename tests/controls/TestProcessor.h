@@ -1,32 +1,15 @@
 #pragma once
 
 #include <zov_tools/include_zov_tools.h>
+#include "../support/StubProcessor.h"
 
 namespace zov_test
 {
 /** A processor with a few parameters, recording every gesture and value it is sent. */
-struct TestProcessor : juce::AudioProcessor, juce::AudioProcessorListener
+struct TestProcessor : StubProcessor, juce::AudioProcessorListener
 {
     TestProcessor() { addListener (this); }
     ~TestProcessor() override { removeListener (this); }
-
-    const juce::String getName() const override { return "TestProcessor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override
     {

@@ -7,7 +7,7 @@ PopUpDisplay::PopUpDisplay()
     label.setInterceptsMouseClicks (false, true);
     addAndMakeVisible (label);
     setInterceptsMouseClicks (false, true);
-    juce::Component::setVisible (false);
+    setVisible (false);
     setBounds (getX(), getY(), 100, 20);
 }
 
