@@ -48,6 +48,15 @@ TEST (GainControlMetered, ReplacedLayoutAndDragSensitivityFollowTheFader)
     EXPECT_EQ (f.control.fader.getMouseDragSensitivity(), 200);
 }
 
+TEST (GainControlMetered, ReadsTheGainStagesOwnTaps)
+{
+    zov_test::TestProcessor processor;
+    zov::GainProcessor<float, true> stage;
+    Control control (stage, processor.parameters, "gain", nullptr);
+    EXPECT_EQ (control.leftMeter.reader->getTap(), &stage.getTaps().getTap (0));
+    EXPECT_EQ (control.rightClip.reader->getTap(), &stage.getTaps().getTap (1));
+}
+
 TEST (GainControlMetered, FaderTakesTheParametersRange)
 {
     Fixture f;

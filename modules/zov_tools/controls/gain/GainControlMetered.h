@@ -14,9 +14,9 @@ public:
                                                FilmStrip::PeakIndicator&, FilmStrip::PeakIndicator&, LevelDisplay&)>;
 
     /** From a gain stage: reads the stage's taps. */
-    template <typename Stage>
-    GainControlMetered (Stage& gainStage, juce::AudioProcessorValueTreeState& store, const juce::String& parameterID, OpenGLMasterRenderer* master)
-        : GainControlMetered (gainStage.taps, store, parameterID, master)
+    template <typename SampleType>
+    GainControlMetered (GainProcessor<SampleType, true>& gainStage, juce::AudioProcessorValueTreeState& store, const juce::String& parameterID, OpenGLMasterRenderer* master)
+        : GainControlMetered (gainStage.getTaps(), store, parameterID, master)
     {
     }
 
