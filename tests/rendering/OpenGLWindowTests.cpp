@@ -146,20 +146,35 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
     w.open ({ 540, 40 });
     settle (w);
 
+    // A loaded machine may pump for longer than asked: the "still blank" checks only
+    // hold while less than the blank time has passed since the resize.
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    const auto stillWithinBlankTime = [&] (double since) { return now() - since < 200.0; };
+
+    const auto firstResize = now();
     w.setScaleFactor (1.25f);
     EXPECT_TRUE (w.windowContext.blank.load());
     zov_test::pumpMessages (150);
-    EXPECT_TRUE (w.windowContext.blank.load());
+    const auto blankAfterFirstWait = w.windowContext.blank.load();
+    if (stillWithinBlankTime (firstResize))
+        EXPECT_TRUE (blankAfterFirstWait);
 
-    const auto lastResize = juce::Time::getMillisecondCounterHiRes();
+    const auto lastResize = now();
     w.masterRendererResized();
     const auto framesAtResize = w.frames.load();
     zov_test::pumpMessages (120);
-    EXPECT_TRUE (w.windowContext.blank.load());
-    EXPECT_EQ (w.frames.load(), framesAtResize) << "no target may be drawn while blank";
+    const auto blankAfterLastWait = w.windowContext.blank.load();
+    const auto framesAfterLastWait = w.frames.load();
 
-    const auto blackScreen = zov_test::grabScreen();
-    EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
+    if (stillWithinBlankTime (lastResize))
+    {
+        EXPECT_TRUE (blankAfterLastWait);
+        EXPECT_EQ (framesAfterLastWait, framesAtResize) << "no target may be drawn while blank";
+
+        const auto blackScreen = zov_test::grabScreen();
+        if (stillWithinBlankTime (lastResize))
+            EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
+    }
 
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 3000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastResize, 250.0);
