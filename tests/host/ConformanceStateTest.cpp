@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-// Enabled once the real processor is in the bundle.
 namespace
 {
 using namespace quillon_host;
@@ -31,35 +30,79 @@ juce::MemoryBlock saveOf (juce::AudioPluginInstance& instance)
     return block;
 }
 
-TEST (HostState, DISABLED_RestoresEveryParameterAndSavesTheSameBytesAgain)
+/** Seeded random values that the plug-in can hold exactly and that its exclusions
+    leave standing: each value is one the parameter shows (its own text read back),
+    so no snapping moves it; a band is either bypassed or muted, never both; a solo
+    band is set while nothing is key-listened, as in a fresh instance. Every value
+    differs from the parameter's default, so each one shows whether it was restored. */
+std::vector<float> heldValuesFor (const juce::Array<juce::AudioProcessorParameter*>& params,
+                                  const juce::StringArray& ids, int round, juce::Random& random)
 {
-    auto source = preparedInstance();
-    ASSERT_NE (source, nullptr);
+    std::vector<float> values;
 
-    juce::Random random (31);
-    for (auto* p : ownParameters (*source))
-        p->setValueNotifyingHost (random.nextFloat());
-
-    processSignal (*source, blockSize, blockSize, [] (int, int) { return 0.0f; });
-    const auto saved = saveOf (*source);
-
-    auto restored = preparedInstance();
-    ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (saved.getData(), (int) saved.getSize());
-    processSignal (*restored, blockSize, blockSize, [] (int, int) { return 0.0f; });
-
-    EXPECT_EQ (pluginStateOf (saveOf (*restored)).toString(), pluginStateOf (saved).toString());
-
-    const auto a = ownParameters (*source), b = ownParameters (*restored);
-    ASSERT_EQ (a.size(), b.size());
-
-    for (int i = 0; i < a.size(); ++i)
+    for (int i = 0; i < params.size(); ++i)
     {
-        SCOPED_TRACE (a[i]->getName (100));
-        const auto steps = a[i]->getNumSteps();
-        const auto step = steps > 1 && steps < 100000 ? 1.0f / (float) (steps - 1) : 1.0e-3f;
-        EXPECT_NEAR (b[i]->getValue(), a[i]->getValue(), step);
-        EXPECT_EQ (b[i]->getCurrentValueAsText(), a[i]->getCurrentValueAsText());
+        auto* p = params[i];
+        const auto defaultText = p->getText (p->getDefaultValue(), 1024);
+        auto value = p->getDefaultValue();
+
+        for (int attempt = 0; attempt < 100 && p->getText (value, 1024) == defaultText; ++attempt)
+            value = p->getValueForText (p->getText (random.nextFloat(), 1024));
+
+        values.push_back (value);
+    }
+
+    // Bands alternate between bypassed and muted, the other way round in the next round.
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto bypassed = (band + round) % 2 == 0;
+        values[(size_t) ids.indexOf (juce::String (band) + "_bypass")] = bypassed ? 1.0f : 0.0f;
+        values[(size_t) ids.indexOf (juce::String (band) + "_mute")] = bypassed ? 0.0f : 1.0f;
+    }
+
+    return values;
+}
+
+TEST (HostState, RestoresEveryParameterAndSavesTheSameBytesAgain)
+{
+    const auto ids = expectedParameterIDs();
+    juce::Random random (31);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        auto source = preparedInstance();
+        ASSERT_NE (source, nullptr);
+
+        const auto a = ownParameters (*source);
+        ASSERT_EQ (a.size(), ids.size());
+        const auto values = heldValuesFor (a, ids, round, random);
+
+        for (int i = 0; i < a.size(); ++i)
+            a[i]->setValueNotifyingHost (values[(size_t) i]);
+
+        processSignal (*source, blockSize, blockSize, [] (int, int) { return 0.0f; });
+        const auto saved = saveOf (*source);
+
+        auto restored = preparedInstance();
+        ASSERT_NE (restored, nullptr);
+        restored->setStateInformation (saved.getData(), (int) saved.getSize());
+        processSignal (*restored, blockSize, blockSize, [] (int, int) { return 0.0f; });
+
+        EXPECT_EQ (pluginStateOf (saveOf (*restored)).toString(), pluginStateOf (saved).toString());
+
+        // The host reads the restored values back from the plug-in. A value the plug-in
+        // holds comes back up to float rounding of one normalise/denormalise trip, far
+        // inside the finest step of any parameter (0.1 ms of release's 5000 ms: 2e-5).
+        const auto b = ownParameters (*restored);
+        ASSERT_EQ (b.size(), a.size());
+
+        for (int i = 0; i < b.size(); ++i)
+        {
+            SCOPED_TRACE (ids[i]);
+            EXPECT_NEAR (b[i]->getValue(), values[(size_t) i], 2.0e-6f);
+            EXPECT_EQ (b[i]->getCurrentValueAsText(), a[i]->getText (values[(size_t) i], 1024));
+        }
     }
 }
 
