@@ -364,7 +364,5 @@ void QuillonAudioProcessor::setStateInformation (const void* data, int sizeInByt
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // Lets out-of-process tests keep the settings file away from the real folders.
-    const auto folder = juce::SystemStats::getEnvironmentVariable ("QUILLON_SETTINGS_FOLDER", {});
-    return new QuillonAudioProcessor (folder.isNotEmpty() ? juce::File (folder) : juce::File());
+    return new QuillonAudioProcessor();
 }

@@ -1,21 +1,29 @@
+#include "PrivateSettingsFolders.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cstdlib>
-#include <unistd.h>
+#include <iostream>
+#include <optional>
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // Every loaded instance writes its settings files; a listing of the tests loads none.
+    std::optional<quillon_host::PrivateSettingsFolders> settings;
+
+    if (! ::testing::GTEST_FLAG (list_tests))
+    {
+        settings.emplace();
+
+        if (settings->getError().isNotEmpty())
+        {
+            std::cerr << "cannot keep the plug-in's settings files private: " << settings->getError() << "\n";
+            return 1;
+        }
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
-
-    // Every loaded instance writes its settings file; keep it out of the real folders.
-    const auto settings = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("quillon-host-settings-" + juce::String ((int) getpid()));
-    settings.createDirectory();
-    setenv ("QUILLON_SETTINGS_FOLDER", settings.getFullPathName().toRawUTF8(), 1);
-
-    const auto result = RUN_ALL_TESTS();
-    settings.deleteRecursively();
-    return result;
+    return RUN_ALL_TESTS();
 }

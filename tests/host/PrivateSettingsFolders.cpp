@@ -1,0 +1,105 @@
+#include "PrivateSettingsFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace quillon_host
+{
+namespace
+{
+const char* const allUsersRoot = "/var";
+const PrivateSettingsFolders* current = nullptr;
+} // namespace
+
+PrivateSettingsFolders::PrivateSettingsFolders()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getChildFile ("quillon-host-" + juce::String ((int) ::getpid()) + "-"
+                                 + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())))
+{
+    jassert (current == nullptr);
+    current = this;
+
+    const auto home = folder.getChildFile ("home");
+
+    if (! home.createDirectory())
+    {
+        fail ("cannot create " + home.getFullPathName());
+        return;
+    }
+
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    for (const auto& [variable, path] : { std::pair { "XDG_CONFIG_HOME", ".config" },
+                                          std::pair { "XDG_CACHE_HOME", ".cache" },
+                                          std::pair { "XDG_DATA_HOME", ".local/share" } })
+        ::setenv (variable, home.getChildFile (path).getFullPathName().toRawUTF8(), 1);
+
+    if (::geteuid() == 0)
+        overlayAllUsersFolder();
+}
+
+bool PrivateSettingsFolders::overlayAllUsersFolder()
+{
+    // The overlay's own folders sit on a tmpfs: an overlay cannot keep its changes on
+    // every file system (not on another overlay, as in many containers).
+    const auto changes = folder.getChildFile ("all-users");
+
+    if (! changes.createDirectory())
+        return fail ("cannot create " + changes.getFullPathName());
+
+    if (::unshare (CLONE_NEWNS) != 0)
+        return fail ("running as root needs a private mount namespace", errno);
+
+    if (::mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return fail ("cannot make the mounts private", errno);
+
+    if (::mount ("tmpfs", changes.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64m") != 0)
+        return fail ("cannot mount a tmpfs on " + changes.getFullPathName(), errno);
+
+    changesMount = changes.getFullPathName();
+    const auto upper = changes.getChildFile ("changes"), work = changes.getChildFile ("work");
+    upper.createDirectory();
+    work.createDirectory();
+
+    const auto options = "lowerdir=" + juce::String (allUsersRoot) + ",upperdir=" + upper.getFullPathName()
+                       + ",workdir=" + work.getFullPathName();
+
+    if (::mount ("overlay", allUsersRoot, "overlay", 0, options.toRawUTF8()) != 0)
+        return fail ("cannot overlay " + juce::String (allUsersRoot), errno);
+
+    allUsersRootOverlaid = true;
+    return true;
+}
+
+bool PrivateSettingsFolders::fail (const juce::String& what, int errorNumber)
+{
+    error = what;
+
+    if (errorNumber != 0)
+        error << ": " << std::strerror (errorNumber);
+
+    return false;
+}
+
+PrivateSettingsFolders::~PrivateSettingsFolders()
+{
+    if (allUsersRootOverlaid)
+        ::umount2 (allUsersRoot, MNT_DETACH);
+
+    if (changesMount.isNotEmpty())
+        ::umount2 (changesMount.toRawUTF8(), MNT_DETACH);
+
+    folder.deleteRecursively();
+    current = nullptr;
+}
+
+const juce::File& privateSettingsFolder()
+{
+    jassert (current != nullptr);
+    return current->getFolder();
+}
+} // namespace quillon_host

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillon_host
+{
+/** Keeps every settings file that a loaded plug-in writes inside one temporary folder
+    for the life of the test process. HOME and the XDG user folders point into it; a
+    process running as root, for whom JUCE's all-users settings root /var is writable,
+    also gets a private mount namespace in which /var is a copy-on-write overlay whose
+    changes live in that folder. Make it before any thread starts. */
+class PrivateSettingsFolders
+{
+public:
+    PrivateSettingsFolders();
+    ~PrivateSettingsFolders();
+
+    /** Empty once the folders are private; otherwise what failed. */
+    const juce::String& getError() const noexcept { return error; }
+
+    /** The temporary folder; nothing of the plug-in's is written outside it. */
+    const juce::File& getFolder() const noexcept { return folder; }
+
+private:
+    bool overlayAllUsersFolder();
+    bool fail (const juce::String& what, int errorNumber = 0);
+
+    juce::File folder;
+    juce::String changesMount, error;
+    bool allUsersRootOverlaid = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PrivateSettingsFolders)
+};
+
+/** The running test process's private settings folder. */
+const juce::File& privateSettingsFolder();
+} // namespace quillon_host
