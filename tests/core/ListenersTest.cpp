@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zov_tools/include_zov_tools.h>
 
+#include "../support/StubProcessor.h"
+
 #include <thread>
 
 namespace
@@ -99,11 +101,8 @@ TEST_F (ValueTreeCallbackFixture, OwningListStopsCallingOnceDestroyed)
 
 // ---- parameter callbacks
 
-class TestProcessor : public juce::AudioProcessor
+struct TestProcessor : zov_test::StubProcessor
 {
-public:
-    TestProcessor() : parameters (*this, nullptr, "PARAMS", layout()) {}
-
     static juce::AudioProcessorValueTreeState::ParameterLayout layout()
     {
         return { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", juce::NormalisableRange<float> (-10.0f, 10.0f), 2.5f) };
@@ -115,25 +114,7 @@ public:
         p->setValueNotifyingHost (p->convertTo0to1 (dB));
     }
 
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
+    juce::AudioProcessorValueTreeState parameters { *this, nullptr, "PARAMS", layout() };
 };
 
 struct APVTSCallbackFixture : ::testing::Test
@@ -181,9 +162,14 @@ TEST_F (APVTSCallbackFixture, ModesFollowTheFunctionsGiven)
         callback.getManager().tick();
         EXPECT_EQ (deferred.size(), c.hasDeferred ? 2u : 0u);
         if (c.hasDeferred)
+        {
             EXPECT_FLOAT_EQ (deferred.back(), -4.0f);
+        }
+
         if (c.hasImmediate)
+        {
             EXPECT_FLOAT_EQ (immediate.back(), -4.0f);
+        }
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <thread>
 
-// Enabled once the real processor is in the bundle.
 namespace
 {
 using namespace quillon_host;

@@ -1,44 +1,24 @@
 #include "HostSupport.h"
 #include "PluginHost.h"
+#include "../support/BusLayoutCases.h"
 
 #include <gtest/gtest.h>
 
-// Enabled once the real processor is in the bundle.
 namespace
 {
 using namespace quillon_host;
-using Set = juce::AudioChannelSet;
 
 TEST (HostProcessing, AcceptsMatchingMainBusesAndASmallSideChain)
 {
-    struct Case
-    {
-        Set in, sidechain, out;
-        bool accepted;
-    };
-
-    const Case cases[] {
-        { Set::mono(), Set::disabled(), Set::mono(), true },
-        { Set::stereo(), Set::disabled(), Set::stereo(), true },
-        { Set::stereo(), Set::mono(), Set::stereo(), true },
-        { Set::stereo(), Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), Set::mono(), true },
-        { Set::stereo(), Set::disabled(), Set::mono(), false },
-        { Set::mono(), Set::disabled(), Set::stereo(), false },
-        { Set::createLCR(), Set::disabled(), Set::createLCR(), false },
-        { Set::stereo(), Set::createLCR(), Set::stereo(), false },
-    };
-
     auto instance = createInstance();
     ASSERT_NE (instance, nullptr);
 
-    for (const auto& c : cases)
+    for (const auto& c : zov_test::busLayoutCases())
     {
-        SCOPED_TRACE (c.in.getDescription() + " / " + c.sidechain.getDescription() + " -> " + c.out.getDescription());
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses = { c.in, c.sidechain };
-        layout.outputBuses = { c.out };
-        EXPECT_EQ (instance->checkBusesLayoutSupported (layout), c.accepted);
+        if (c.askableThroughVST3)
+        {
+            EXPECT_EQ (instance->checkBusesLayoutSupported (c.layout()), c.accepted) << c.describe();
+        }
     }
 }
 
@@ -137,9 +117,9 @@ TEST (HostProcessing, ReportedLatencyIsTheMeasuredDelay)
             auto instance = createInstance (rate, blockSize);
             ASSERT_NE (instance, nullptr);
 
-            for (auto* p : ownParameters (*instance))
-                if (p->getName (100) == "Lookahead")
-                    p->setValueNotifyingHost (lookaheadMs / 30.0f);
+            auto* lookahead = findParameter (*instance, "Lookahead");
+            ASSERT_NE (lookahead, nullptr);
+            lookahead->setValueNotifyingHost (lookaheadMs / 30.0f);
 
             instance->prepareToPlay (rate, blockSize);
             processSignal (*instance, blockSize, blockSize, [] (int, int) { return 0.0f; });

@@ -19,6 +19,15 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
     return result;
 }
 
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* p : ownParameters (instance))
+        if (p->getName (100) == name)
+            return p;
+
+    return nullptr;
+}
+
 juce::StringArray expectedParameterIDs()
 {
     juce::StringArray ids { "lowCutoff", "lowMidCutoff", "highMidCutoff", "highCutoff" };

@@ -9,6 +9,9 @@ namespace quillon_host
 /** The plug-in's own parameters in host order, without the bypass the VST3 wrapper adds. */
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance);
 
+/** The plug-in's parameter with the given display name, or null. */
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
+
 /** The 58 parameter IDs of the plug-in, in its layout order. */
 juce::StringArray expectedParameterIDs();
 

@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include "../support/BusLayoutCases.h"
 #include "../support/MessageLoop.h"
 
 namespace
@@ -45,38 +46,8 @@ TEST_F (ProcessorFixture, DeclaresInputSidechainAndOutputBuses)
 
 TEST_F (ProcessorFixture, AcceptsMatchingMonoOrStereoMainBusesWithASidechainOfAtMostTwoChannels)
 {
-    struct Case
-    {
-        Set in, sidechain, out;
-        bool accepted;
-    };
-
-    const Case cases[] {
-        { Set::mono(), Set::disabled(), Set::mono(), true },
-        { Set::stereo(), Set::disabled(), Set::stereo(), true },
-        { Set::stereo(), Set::mono(), Set::stereo(), true },
-        { Set::stereo(), Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), Set::mono(), true },
-        { Set::mono(), Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::discreteChannels (2), Set::stereo(), true },
-        { Set::stereo(), Set::disabled(), Set::mono(), false },
-        { Set::mono(), Set::disabled(), Set::stereo(), false },
-        { Set::stereo(), Set::createLCR(), Set::stereo(), false },
-        { Set::createLCR(), Set::disabled(), Set::createLCR(), false },
-        { Set::quadraphonic(), Set::disabled(), Set::quadraphonic(), false },
-        { Set::create5point1(), Set::stereo(), Set::create5point1(), false },
-        { Set::disabled(), Set::disabled(), Set::stereo(), false },
-    };
-
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses = { c.in, c.sidechain };
-        layout.outputBuses = { c.out };
-
-        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted)
-            << c.in.getDescription() << " / " << c.sidechain.getDescription() << " / " << c.out.getDescription();
-    }
+    for (const auto& c : zov_test::busLayoutCases())
+        EXPECT_EQ (processor->checkBusesLayoutSupported (c.layout()), c.accepted) << c.describe();
 }
 
 TEST_F (ProcessorFixture, WritesTheAcceptedStateTagIntoItsOwnSettingsFolder)
