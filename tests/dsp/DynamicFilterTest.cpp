@@ -13,15 +13,14 @@ constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double defaultCutoffs[] = { 60.0, 350.0, 1500.0, 7000.0 };
 
 // One second-order Butterworth section (Q = 1/sqrt 2) designed in double under the
-// bilinear transform and stored in float, as the filters store their coefficients;
-// float storage alone moves the response by up to 5e-4 near a 60 Hz cutoff.
+// bilinear transform, as the filters design and store their coefficients.
 double sectionMagnitude (bool highPass, double f, double cutoff, double fs)
 {
     const auto k = std::tan (pi * cutoff / fs);
     const auto n = highPass ? k : 1.0 / k;
     const auto c = 1.0 / (1.0 + std::sqrt (2.0) * n + n * n);
-    const double b[] = { (float) c, (float) (highPass ? -2.0 * c : 2.0 * c), (float) c };
-    const double a[] = { 1.0, (float) (2.0 * c * (highPass ? n * n - 1.0 : 1.0 - n * n)), (float) (c * (1.0 - std::sqrt (2.0) * n + n * n)) };
+    const double b[] = { c, highPass ? -2.0 * c : 2.0 * c, c };
+    const double a[] = { 1.0, 2.0 * c * (highPass ? n * n - 1.0 : 1.0 - n * n), c * (1.0 - std::sqrt (2.0) * n + n * n) };
     const auto z = std::polar (1.0, -2.0 * pi * f / fs);
     return std::abs ((b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z));
 }
@@ -172,16 +171,13 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
 //==============================================================================
 TEST (DynamicFilterTest, BandsMatchTheirCrossoverDesignAndSumFlat)
 {
-    const auto frequencies = logFrequencies (20.0, 20000.0, 40);
+    // Low cutoffs at high rates are the hard case: float filter memories put the sum
+    // 0.011 dB off around the 60 Hz crossover at 96 kHz; hence the dense points there.
+    auto frequencies = logFrequencies (20.0, 20000.0, 40);
+    for (double f = 40.0; f <= 120.0; f += 5.0)
+        frequencies.push_back (f);
 
-    // Float filter states add up to 0.012 dB of error around the 60 Hz crossover at
-    // 96 kHz (low cutoffs at high rates are the hard case for float IIR sections).
-    struct Case
-    {
-        double sampleRate, flatnessDb;
-    };
-
-    for (const auto& [fs, flatnessDb] : { Case { 44100.0, 0.01 }, Case { 48000.0, 0.01 }, Case { 96000.0, 0.015 } })
+    for (const auto fs : { 44100.0, 48000.0, 96000.0 })
     {
         SCOPED_TRACE (fs);
         const int length = 32768;
@@ -207,12 +203,14 @@ TEST (DynamicFilterTest, BandsMatchTheirCrossoverDesignAndSumFlat)
                 ASSERT_EQ (out.getSample (0, i), out.getSample (1, i));
             }
 
+            // What is left is the snapping of filter memories below 1e-8 to zero at block
+            // ends, which cuts the impulse responses' tails (7e-8 with a single block).
             for (auto f : frequencies)
-                EXPECT_NEAR (dftMagnitude (response, f, fs), expectedBandMagnitude (b, f, fs), 1.5e-3) << f << " Hz";
+                EXPECT_NEAR (dftMagnitude (response, f, fs), expectedBandMagnitude (b, f, fs), 2.0e-5) << f << " Hz";
         }
 
         for (auto f : frequencies)
-            EXPECT_NEAR (20.0 * std::log10 (dftMagnitude (sum, f, fs)), 0.0, flatnessDb) << f << " Hz";
+            EXPECT_NEAR (20.0 * std::log10 (dftMagnitude (sum, f, fs)), 0.0, 0.01) << f << " Hz";
     }
 }
 

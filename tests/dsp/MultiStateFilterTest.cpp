@@ -60,7 +60,7 @@ void expectLiveDesign (const Filter& filter, const FilterInfo& info)
         const auto* raw = sections[i]->state->getRawCoefficients();
         const double expected[] = { set.b0, set.b1, set.b2, set.a1, set.a2 };
         for (int k = 0; k < 5; ++k)
-            EXPECT_NEAR (raw[k], expected[k], 1e-6 * std::max (1.0, std::abs (expected[k]))) << "section " << i << " value " << k;
+            EXPECT_NEAR (raw[k], expected[k], 1e-12 * std::max (1.0, std::abs (expected[k]))) << "section " << i << " value " << k;
     }
 }
 
@@ -157,10 +157,9 @@ struct ReferenceCascade
             for (size_t s = 0; s < state.size(); ++s)
             {
                 const auto& c = list.sets[s % (size_t) list.size];
-                const double b0 = (float) c.b0, b1 = (float) c.b1, b2 = (float) c.b2, a1 = (float) c.a1, a2 = (float) c.a2;
-                const double y = b0 * x + state[s][0];
-                state[s][0] = b1 * x - a1 * y + state[s][1];
-                state[s][1] = b2 * x - a2 * y;
+                const double y = c.b0 * x + state[s][0];
+                state[s][0] = c.b1 * x - c.a1 * y + state[s][1];
+                state[s][1] = c.b2 * x - c.a2 * y;
                 x = y;
             }
             data[i] = (float) x;
@@ -193,7 +192,8 @@ TEST (MultiStateFilter, FrequencySweepKeepsFilterMemory)
         for (int i = 0; i < blockSize; ++i)
             worst = std::max (worst, std::abs ((double) in[(size_t) i] - expected[(size_t) i]));
     }
-    EXPECT_LT (worst, 1e-5);
+    // Only the float rounding of the output remains (the signal stays below 1).
+    EXPECT_LT (worst, 1e-7);
 }
 
 TEST (MultiStateFilter, QueuedTypeChangesPlayAsOneCrossfadeToTheNewest)
@@ -297,10 +297,12 @@ TEST (MultiStateFilter, ExtraChannelsPassUntouched)
     }
 }
 
-// The sections' own coefficient objects driving one JUCE IIR filter per channel and
-// section: the filter must give the same bits for every channel layout, section count
-// and block size, with memories carried across blocks of varying width.
-TEST (MultiStateFilter, MatchesJuceIirFiltersBitForBit)
+// The sections' own coefficient objects driving one JUCE double-precision IIR filter per
+// channel and section, with the samples rounded to float wherever the filter stores them
+// (after every pass of up to four sections): the filter must give the same bits for every
+// channel layout, section count and block size, with memories carried across blocks of
+// varying width. So it runs every section in double, in JUCE's order of operations.
+TEST (MultiStateFilter, MatchesJuceDoubleIirFiltersRoundedPerPass)
 {
     struct Case
     {
@@ -318,6 +320,7 @@ TEST (MultiStateFilter, MatchesJuceIirFiltersBitForBit)
         { MSFilterType::Peak, 2, 1, 2 },
     };
     const int blockSizes[] = { 1, 7, 64, 200, 3, 512 };
+    constexpr int sectionsPerPass = 4;
 
     for (const auto& c : cases)
     {
@@ -327,7 +330,7 @@ TEST (MultiStateFilter, MatchesJuceIirFiltersBitForBit)
         Fixture f (c.type, 3000.0f, c.order, c.stages, 48000.0, c.channels);
         const auto& sections = f.filter.getLiveSections().sections;
 
-        std::vector<std::vector<juce::dsp::IIR::Filter<float>>> reference (c.channels);
+        std::vector<std::vector<juce::dsp::IIR::Filter<double>>> reference (c.channels);
         for (auto& chain : reference)
             for (auto* section : sections)
                 chain.emplace_back (section->state);
@@ -346,10 +349,21 @@ TEST (MultiStateFilter, MatchesJuceIirFiltersBitForBit)
 
             for (juce::uint32 ch = 0; ch < width; ++ch)
             {
-                float* data[] = { expected.getWritePointer ((int) ch) };
-                juce::dsp::AudioBlock<float> channelBlock (data, 1, (size_t) n);
-                for (auto& filter : reference[ch])
-                    filter.process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+                std::vector<double> samples ((size_t) n);
+                double* data[] = { samples.data() };
+                juce::dsp::AudioBlock<double> channelBlock (data, 1, (size_t) n);
+
+                for (size_t first = 0; first < reference[ch].size(); first += sectionsPerPass)
+                {
+                    for (int i = 0; i < n; ++i)
+                        samples[(size_t) i] = (double) expected.getSample ((int) ch, i);
+
+                    for (auto k = first; k < std::min (first + sectionsPerPass, reference[ch].size()); ++k)
+                        reference[ch][k].process (juce::dsp::ProcessContextReplacing<double> (channelBlock));
+
+                    for (int i = 0; i < n; ++i)
+                        expected.setSample ((int) ch, i, (float) samples[(size_t) i]);
+                }
             }
 
             f.filter.process (juce::dsp::AudioBlock<float> (buffer));

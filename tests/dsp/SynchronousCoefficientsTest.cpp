@@ -142,27 +142,27 @@ TEST (SynchronousCoefficients, WritesIntoExistingStorageByLayout)
     {
         int storage;
         const CoefficientSet* set;
-        std::vector<float> expected;
+        std::vector<double> expected;
     };
     const Case cases[] = {
-        { 5, &second, { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f } },
-        { 5, &first, { 0.6f, 0.7f, 0.0f, 0.8f, 0.0f } },
-        { 3, &first, { 0.6f, 0.7f, 0.8f } },
-        { 3, &second, { 9.0f, 9.0f, 9.0f } }, // no room: untouched
+        { 5, &second, { 0.1, 0.2, 0.3, 0.4, 0.5 } },
+        { 5, &first, { 0.6, 0.7, 0.0, 0.8, 0.0 } },
+        { 3, &first, { 0.6, 0.7, 0.8 } },
+        { 3, &second, { 9.0, 9.0, 9.0 } }, // no room: untouched
     };
 
     for (const auto& c : cases)
     {
-        juce::dsp::IIR::Coefficients<float> target;
+        zov::SectionCoefficients target;
         target.coefficients.clear();
         for (int i = 0; i < c.storage; ++i)
-            target.coefficients.add (9.0f);
+            target.coefficients.add (9.0);
 
         writeCoefficients (target, *c.set);
 
         ASSERT_EQ (target.coefficients.size(), (int) c.expected.size());
         for (int i = 0; i < c.storage; ++i)
-            EXPECT_FLOAT_EQ (target.coefficients[i], c.expected[(size_t) i]) << "storage " << c.storage << " index " << i;
+            EXPECT_EQ (target.coefficients[i], c.expected[(size_t) i]) << "storage " << c.storage << " index " << i;
     }
 }
 
@@ -177,7 +177,7 @@ TEST (SynchronousCoefficients, InPlaceDesignWritesEveryStageAndKeepsStorage)
         for (const auto& set : designCoefficientList (before))
             sections.add (new zov::FilterSection (makeCoefficients (set)));
 
-    std::vector<const float*> storage;
+    std::vector<const double*> storage;
     for (auto* s : sections)
         storage.push_back (s->state->getRawCoefficients());
 
@@ -190,9 +190,10 @@ TEST (SynchronousCoefficients, InPlaceDesignWritesEveryStageAndKeepsStorage)
         const auto& expected = list.sets[(size_t) (i % 2)];
         const auto* raw = sections[i]->state->getRawCoefficients();
         EXPECT_EQ (raw, storage[(size_t) i]);
-        EXPECT_FLOAT_EQ (raw[0], (float) expected.b0);
-        EXPECT_FLOAT_EQ (raw[3], (float) expected.a1);
-        EXPECT_FLOAT_EQ (raw[4], (float) expected.a2);
+        // Stored without rounding to float.
+        EXPECT_EQ (raw[0], expected.b0);
+        EXPECT_EQ (raw[3], expected.a1);
+        EXPECT_EQ (raw[4], expected.a2);
     }
 }
 } // namespace

@@ -9,10 +9,10 @@ FilterSectionSet::Biquad FilterSectionSet::readCoefficients (const FilterSection
         return { c[0], c[1], c[2], c[3], c[4] };
 
     if (values.size() == 3)
-        return { c[0], c[1], 0.0f, c[2], 0.0f };
+        return { c[0], c[1], 0.0, c[2], 0.0 };
 
     jassertfalse; // only first- and second-order sections are designed
-    return { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    return { 1.0, 0.0, 0.0, 0.0, 0.0 };
 }
 
 // In both passes, memory points at the first section's memories of the first channel
@@ -21,10 +21,10 @@ FilterSectionSet::Biquad FilterSectionSet::readCoefficients (const FilterSection
 // cannot change them and keeps them out of the per-sample loads.
 template <int NumSections>
 void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biquad* biquads,
-                                    float* memory, size_t memoryStride) noexcept
+                                    double* memory, size_t memoryStride) noexcept
 {
     Biquad b[NumSections];
-    float s1[NumSections], s2[NumSections];
+    double s1[NumSections], s2[NumSections];
 
     for (int s = 0; s < NumSections; ++s)
     {
@@ -35,7 +35,7 @@ void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biq
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        auto x = channel[i];
+        auto x = (double) channel[i];
 
         for (int s = 0; s < NumSections; ++s)
         {
@@ -45,7 +45,7 @@ void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biq
             x = y;
         }
 
-        channel[i] = x;
+        channel[i] = (float) x;
     }
 
     for (int s = 0; s < NumSections; ++s)
@@ -58,48 +58,50 @@ void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biq
 }
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
-// Lane 0 is the left channel, lane 1 the right one; lanes 2 and 3 carry zeros.
+// Lane 0 is the left channel, lane 1 the right one: the same register width as a float
+// pair pass, with every lane in use.
 template <int NumSections>
 void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
-                                        float* memory, size_t memoryStride) noexcept
+                                        double* memory, size_t memoryStride) noexcept
 {
-    __m128 b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
-    __m128 s1[NumSections], s2[NumSections];
+    __m128d b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
+    __m128d s1[NumSections], s2[NumSections];
 
     for (int s = 0; s < NumSections; ++s)
     {
-        b0[s] = _mm_set1_ps (biquads[s].b0);
-        b1[s] = _mm_set1_ps (biquads[s].b1);
-        b2[s] = _mm_set1_ps (biquads[s].b2);
-        a1[s] = _mm_set1_ps (biquads[s].a1);
-        a2[s] = _mm_set1_ps (biquads[s].a2);
+        b0[s] = _mm_set1_pd (biquads[s].b0);
+        b1[s] = _mm_set1_pd (biquads[s].b1);
+        b2[s] = _mm_set1_pd (biquads[s].b2);
+        a1[s] = _mm_set1_pd (biquads[s].a1);
+        a2[s] = _mm_set1_pd (biquads[s].a2);
 
         const auto* m = memory + (size_t) s * memoryStride;
-        s1[s] = _mm_setr_ps (m[0], m[2], 0.0f, 0.0f);
-        s2[s] = _mm_setr_ps (m[1], m[3], 0.0f, 0.0f);
+        s1[s] = _mm_setr_pd (m[0], m[2]);
+        s2[s] = _mm_setr_pd (m[1], m[3]);
     }
 
     for (size_t i = 0; i < numSamples; ++i)
     {
-        auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        auto x = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
 
         for (int s = 0; s < NumSections; ++s)
         {
-            const auto y = _mm_add_ps (_mm_mul_ps (x, b0[s]), s1[s]);
-            s1[s] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1[s]), _mm_mul_ps (y, a1[s])), s2[s]);
-            s2[s] = _mm_sub_ps (_mm_mul_ps (x, b2[s]), _mm_mul_ps (y, a2[s]));
+            const auto y = _mm_add_pd (_mm_mul_pd (x, b0[s]), s1[s]);
+            s1[s] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (x, b1[s]), _mm_mul_pd (y, a1[s])), s2[s]);
+            s2[s] = _mm_sub_pd (_mm_mul_pd (x, b2[s]), _mm_mul_pd (y, a2[s]));
             x = y;
         }
 
-        _mm_store_ss (left + i, x);
-        _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+        const auto out = _mm_cvtpd_ps (x);
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
     for (int s = 0; s < NumSections; ++s)
     {
-        alignas (16) float v1[4], v2[4];
-        _mm_store_ps (v1, s1[s]);
-        _mm_store_ps (v2, s2[s]);
+        alignas (16) double v1[2], v2[2];
+        _mm_store_pd (v1, s1[s]);
+        _mm_store_pd (v2, s2[s]);
 
         auto* m = memory + (size_t) s * memoryStride;
         for (int ch = 0; ch < 2; ++ch)
@@ -114,7 +116,7 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
 #else
 template <int NumSections>
 void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
-                                        float* memory, size_t memoryStride) noexcept
+                                        double* memory, size_t memoryStride) noexcept
 {
     processPass<NumSections> (left, numSamples, biquads, memory, memoryStride);
     processPass<NumSections> (right, numSamples, biquads, memory + 2, memoryStride);

@@ -7,14 +7,16 @@ namespace zov
 
     The sections hold the shared coefficient objects; the memories live here so that one
     pass runs up to four sections over a pair of channels, both channels in one SIMD
-    register (transposed direct form II, tiny memories snapped to zero at the end of each
-    block: the same arithmetic, in the same order, as JUCE's IIR filter). First-order
-    sections (three stored values) run as biquads with b2 = a2 = 0. */
+    register. Coefficients, memories and arithmetic are double; samples are widened on
+    entry to a pass and rounded back to float on leaving it: float memories lose enough precision in low-cutoff sections at high
+    sample rates to move the crossover's sum off flat by about 0.01 dB. Transposed direct
+    form II, tiny memories snapped to zero at the end of each block. First-order sections
+    (three stored values) run as biquads with b2 = a2 = 0. */
 struct FilterSectionSet
 {
     juce::OwnedArray<FilterSection> sections;
     juce::uint32 numChannels = 0;
-    std::vector<float> memories; // [section][channel][2]
+    std::vector<double> memories; // [section][channel][2]
 
     void swapWith (FilterSectionSet& other) noexcept
     {
@@ -26,10 +28,11 @@ struct FilterSectionSet
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = spec.numChannels;
-        memories.assign ((size_t) sections.size() * numChannels * 2, 0.0f);
+        memories.assign ((size_t) sections.size() * numChannels * 2, 0.0);
     }
 
-    void reset() noexcept { std::fill (memories.begin(), memories.end(), 0.0f); }
+    /** Clears the filter memories; never allocates. */
+    void reset() noexcept { std::fill (memories.begin(), memories.end(), 0.0); }
 
     /** Runs every section in order over at most numChannels channels of the block. */
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
@@ -37,7 +40,7 @@ struct FilterSectionSet
 private:
     struct Biquad
     {
-        float b0, b1, b2, a1, a2;
+        double b0, b1, b2, a1, a2;
     };
 
     static constexpr int sectionsPerPass = 4;
@@ -46,11 +49,11 @@ private:
 
     template <int NumSections>
     static void processPass (float* channel, size_t numSamples, const Biquad* biquads,
-                             float* memory, size_t memoryStride) noexcept;
+                             double* memory, size_t memoryStride) noexcept;
 
     template <int NumSections>
     static void processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
-                                 float* memory, size_t memoryStride) noexcept;
+                                 double* memory, size_t memoryStride) noexcept;
 };
 
 /** Single-producer, single-consumer ring of section sets. With capacity N at most N - 1

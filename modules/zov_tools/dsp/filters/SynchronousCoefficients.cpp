@@ -164,16 +164,15 @@ CoefficientList designCoefficientList (const FilterInfo& info) noexcept
     return list;
 }
 
-juce::dsp::IIR::Coefficients<float>::Ptr makeCoefficients (const CoefficientSet& set)
+SectionCoefficients::Ptr makeCoefficients (const CoefficientSet& set)
 {
     if (set.firstOrder)
-        return new juce::dsp::IIR::Coefficients<float> ((float) set.b0, (float) set.b1, 1.0f, (float) set.a1);
+        return new SectionCoefficients (set.b0, set.b1, 1.0, set.a1);
 
-    return new juce::dsp::IIR::Coefficients<float> ((float) set.b0, (float) set.b1, (float) set.b2,
-                                                     1.0f, (float) set.a1, (float) set.a2);
+    return new SectionCoefficients (set.b0, set.b1, set.b2, 1.0, set.a1, set.a2);
 }
 
-void writeCoefficients (juce::dsp::IIR::Coefficients<float>& target, const CoefficientSet& set) noexcept
+void writeCoefficients (SectionCoefficients& target, const CoefficientSet& set) noexcept
 {
     auto* raw = target.getRawCoefficients();
     const auto size = target.coefficients.size();
@@ -181,18 +180,18 @@ void writeCoefficients (juce::dsp::IIR::Coefficients<float>& target, const Coeff
 
     if (size >= 5)
     {
-        raw[0] = (float) set.b0;
-        raw[1] = (float) set.b1;
-        raw[2] = (float) set.b2;
-        raw[3] = (float) set.a1;
-        raw[4] = (float) set.a2;
+        raw[0] = set.b0;
+        raw[1] = set.b1;
+        raw[2] = set.b2;
+        raw[3] = set.a1;
+        raw[4] = set.a2;
         written = 5;
     }
     else if (size >= 3 && set.firstOrder)
     {
-        raw[0] = (float) set.b0;
-        raw[1] = (float) set.b1;
-        raw[2] = (float) set.a1;
+        raw[0] = set.b0;
+        raw[1] = set.b1;
+        raw[2] = set.a1;
         written = 3;
     }
     else
@@ -200,7 +199,7 @@ void writeCoefficients (juce::dsp::IIR::Coefficients<float>& target, const Coeff
         return;
     }
 
-    std::fill (raw + written, raw + size, 0.0f);
+    std::fill (raw + written, raw + size, 0.0);
 }
 
 void createSynchronousCoefficients (juce::OwnedArray<FilterSection>& sections, const FilterInfo& info) noexcept

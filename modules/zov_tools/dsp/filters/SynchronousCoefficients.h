@@ -19,8 +19,11 @@ enum class MSFilterType : int
 };
 
 /** One cascaded filter section. Its coefficient object (state) is what the designers write;
-    FilterSectionSet keeps the filter memories and runs the sections. */
-using FilterSection = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+    FilterSectionSet keeps the filter memories and runs the sections. Coefficients are kept
+    in double: rounded to float, a low cutoff at a high sample rate moves the crossover's
+    sum measurably off flat. */
+using FilterSection = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<double>, juce::dsp::IIR::Coefficients<double>>;
+using SectionCoefficients = juce::dsp::IIR::Coefficients<double>;
 
 namespace SynchronousCoefficients
 {
@@ -69,12 +72,12 @@ double getDesignFrequency (double requested, double sampleRate) noexcept;
 CoefficientList designCoefficientList (const FilterInfo& info) noexcept;
 
 /** A new coefficient object holding the set: three values for a first-order set, five otherwise. */
-juce::dsp::IIR::Coefficients<float>::Ptr makeCoefficients (const CoefficientSet& set);
+SectionCoefficients::Ptr makeCoefficients (const CoefficientSet& set);
 
 /** Writes set into existing storage: five values (b0, b1, b2, a1, a2; a first-order set as
     b0, b1, 0, a1, 0) or, for a first-order set, three (b0, b1, a1). Storage with no room
     is left alone; values past the written ones are zeroed. Never allocates. */
-void writeCoefficients (juce::dsp::IIR::Coefficients<float>& target, const CoefficientSet& set) noexcept;
+void writeCoefficients (SectionCoefficients& target, const CoefficientSet& set) noexcept;
 
 /** Redesigns existing sections in place: set k of the list goes into section k of every
     stage. Nothing is allocated and no filter memory is cleared, so sweeps do not click. */
