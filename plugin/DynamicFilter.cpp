@@ -99,6 +99,8 @@ void DynamicFilter::prepareImpl (const juce::dsp::ProcessSpec& bandSpec, const j
 {
     bandChannels = (int) bandSpec.numChannels;
     sidechainChannels = (int) sidechainSpec.numChannels;
+    // Preparation clears the detector filters too.
+    appliedDetectorSource = detectorSource.load();
 
     // Room for either source, so switching sources later never reallocates.
     const auto detectorCapacity = juce::jmax (bandChannels, sidechainChannels);
@@ -194,6 +196,14 @@ void DynamicFilter::processImpl (juce::dsp::AudioBlock<float>& mainBlock,
     const auto source = detectorSource.load();
     const auto state = bandState.load();
     const auto differenceLive = pendingDifference.load();
+
+    if (source != appliedDetectorSource)
+    {
+        appliedDetectorSource = source;
+
+        for (auto* filter : detectorFilters)
+            filter->reset();
+    }
 
     // Longer blocks than prepared break the host contract; never write past the buffers.
     jassert (mainBlock.getNumSamples() <= (size_t) bandBuffer.getNumSamples());

@@ -59,6 +59,9 @@ public:
 
     //==============================================================================
     // Settings, any thread; the audio thread applies them at its next block.
+
+    /** The block that first reads a new source clears the detector filters' memories,
+        so the detector never carries on from another signal. */
     void setDetectorSource (int source) noexcept { detectorSource.store (source); }
     int getDetectorSource() const noexcept { return detectorSource.load(); }
 
@@ -123,6 +126,7 @@ private:
     juce::AudioBuffer<float> invertedBand;
 
     std::atomic<int> detectorSource { bandSource };
+    int appliedDetectorSource = bandSource; // audio thread (and preparation)
     std::atomic<int> bandState { normalState };
     const int bandIndex;
 

@@ -296,6 +296,61 @@ TEST (DynamicFilterTest, StatesAndSourcesChooseWhatTheBandOutputs)
     }
 }
 
+TEST (DynamicFilterTest, ASourceSwitchStartsTheDetectorFromSilence)
+{
+    // A key-listened band outputs its detector signal. After a switch it must equal a
+    // freshly prepared band that has only ever been fed the new source, from the same
+    // sample on: nothing of the old source may ring on in the detector filters.
+    constexpr double fs = 48000.0;
+    constexpr int block = 256, before = 4, after = 4;
+    const auto input = makeSine (2, block * (before + after), 900.0, fs, 0.9f);
+    const auto sidechain = makeSine (2, block * (before + after), 600.0, fs, 0.3f);
+
+    auto tail = [&] (const juce::AudioBuffer<float>& signal)
+    {
+        juce::AudioBuffer<float> result (2, block * after);
+        for (int c = 0; c < 2; ++c)
+            result.copyFrom (c, 0, signal, c, block * before, block * after);
+        return result;
+    };
+
+    struct Switch
+    {
+        int from, to;
+    };
+
+    for (const auto& [from, to] : { Switch { DynamicFilter::bandSource, DynamicFilter::sidechainSource },
+                                    Switch { DynamicFilter::sidechainSource, DynamicFilter::inputSource },
+                                    Switch { DynamicFilter::inputSource, DynamicFilter::sidechainSource },
+                                    Switch { DynamicFilter::sidechainSource, DynamicFilter::bandSource } })
+    {
+        SCOPED_TRACE (juce::String (from) + " -> " + juce::String (to));
+
+        BandRig switched (2, fs, block, 2, 2);
+        switched.band->setBandState (DynamicFilter::keyListenState);
+        switched.band->setDetectorSource (from);
+        for (int b = 0; b < before; ++b)
+            switched.processBlock (input, &sidechain, b * block, block);
+
+        switched.band->setDetectorSource (to);
+        juce::AudioBuffer<float> output (2, block * after);
+        for (int b = 0; b < after; ++b)
+        {
+            switched.processBlock (input, &sidechain, (before + b) * block, block);
+            for (int c = 0; c < 2; ++c)
+                output.copyFrom (c, b * block, switched.main, c, 0, block);
+        }
+
+        BandRig fresh (2, fs, block, 2, 2);
+        fresh.band->setBandState (DynamicFilter::keyListenState);
+        fresh.band->setDetectorSource (to);
+        const auto newSidechain = tail (sidechain);
+        const auto expected = fresh.run (tail (input), &newSidechain);
+
+        EXPECT_EQ (maxDifference (output, expected), 0.0f);
+    }
+}
+
 TEST (DynamicFilterTest, DifferenceModeFadesInAndOutOverOneBlock)
 {
     constexpr double fs = 48000.0;
@@ -462,6 +517,7 @@ TEST (DynamicFilterTest, ProcessingNeverAllocates)
 
     zov_test::AllocationCounter counter;
 
+    // Each new source is applied, clearing the detector filters, inside a counted block.
     for (int source : { 1, 3, 2, 3, 1 })
         for (int state : { 0, 1, 3, 0 })
             for (bool difference : { true, false })

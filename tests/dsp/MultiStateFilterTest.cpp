@@ -422,6 +422,33 @@ TEST (MultiStateFilter, PreparationClearsFilterMemory)
         EXPECT_EQ (x, 0.0f);
 }
 
+TEST (MultiStateFilter, ResetClearsMemoriesWithoutAllocating)
+{
+    // Also with a type change waiting: the block after the reset crossfades from the
+    // cleared live sections to the new set, and neither may ring on.
+    for (const bool typeChangeWaiting : { false, true })
+    {
+        SCOPED_TRACE (typeChangeWaiting);
+        Fixture f (MSFilterType::ButterworthHighPass, 300.0f, 2, 2, 48000.0);
+        auto loud = noise (512, 5);
+        run (f.filter, loud, 512);
+
+        if (typeChangeWaiting)
+            f.filter.changeFilterType (MSFilterType::ButterworthLowPass);
+
+        std::vector<float> silence (512, 0.0f);
+        {
+            zov_test::AllocationCounter counter;
+            f.filter.reset();
+            run (f.filter, silence, 256);
+            EXPECT_EQ (counter.count(), 0u);
+        }
+
+        for (const auto x : silence)
+            ASSERT_EQ (x, 0.0f);
+    }
+}
+
 TEST (MultiStateFilter, ProcessingAllocatesNothing)
 {
     Fixture f (MSFilterType::ButterworthLowPass, 1000.0f, 2, 2, 48000.0, 2);

@@ -34,6 +34,12 @@ public:
     bool isTypeDesignDeferred() const noexcept { return typeDesignDeferred.load(); }
 
     void prepareImpl (const juce::dsp::ProcessSpec& spec);
+
+    /** Audio thread, between blocks: clears the live filter memories without allocating
+        or locking, so the next block starts from silence. Queued section sets are
+        designed with clear memories, and a crossfade keeps no state between blocks. */
+    void reset() noexcept { liveSections.reset(); }
+
     void processImpl (juce::dsp::AudioBlock<float> block) noexcept;
 
     MSFilterType getType() const noexcept { return type.load(); }
