@@ -109,7 +109,11 @@ float FilterResponsePlotter::mapGainToProportion (float magnitude, juce::Normali
     return range.convertTo0to1 (dB);
 }
 
-juce::Path FilterResponsePlotter::createPath() const
+juce::Path FilterResponsePlotter::createPath() const { return tracePath (false); }
+
+juce::Path FilterResponsePlotter::createTriangulatedPath() const { return tracePath (true); }
+
+juce::Path FilterResponsePlotter::tracePath (bool dropToMiddle) const
 {
     juce::Path path;
     const auto count = magnitudes.size();
@@ -121,39 +125,18 @@ juce::Path FilterResponsePlotter::createPath() const
     auto range = gainRange;
     const auto yFor = [&] (size_t i) { return (1.0f - gainFunction ((float) magnitudes[i], range)) * height; };
 
-    path.preallocateSpace ((int) (3 * count + 1));
+    path.preallocateSpace ((int) ((dropToMiddle ? 6 : 3) * count + 1));
     path.startNewSubPath (0.0f, yFor (0));
 
     for (size_t i = 1; i < count; ++i)
-        path.lineTo (pixelStep * (float) i, yFor (i));
-
-    return path;
-}
-
-juce::Path FilterResponsePlotter::createTriangulatedPath() const
-{
-    juce::Path path;
-    const auto count = magnitudes.size();
-
-    if (count == 0)
-        return path;
-
-    const auto height = getRenderHeight();
-    auto range = gainRange;
-    const auto yFor = [&] (size_t i) { return (1.0f - gainFunction ((float) magnitudes[i], range)) * height; };
-
-    path.preallocateSpace ((int) (6 * count + 1));
-    path.startNewSubPath (0.0f, yFor (0));
-
-    for (size_t i = 1; i + 1 < count; ++i)
     {
         const auto x = pixelStep * (float) i;
         path.lineTo (x, yFor (i));
-        path.lineTo (x, height * 0.5f);
-    }
 
-    if (count > 1)
-        path.lineTo (pixelStep * (float) (count - 1), yFor (count - 1));
+        // Inner points only: the strip ends on the response.
+        if (dropToMiddle && i + 1 < count)
+            path.lineTo (x, height * 0.5f);
+    }
 
     return path;
 }

@@ -96,6 +96,9 @@ private:
     void timerCallback() override { checkForChanges(); }
     double frequencyAt (int index, int count) const;
     bool frequencyTableMatchesRange() const;
+    /** The response through the magnitudes; with dropToMiddle, each inner point is
+        followed by one on the half-height line at the same x. */
+    juce::Path tracePath (bool dropToMiddle) const;
     void buildCombinedPath();
     void buildOwnCurves (bool filledOnes);
 
