@@ -2,28 +2,52 @@
 
 #include "SharedConstants.h"
 #include "StateSanitiser.h"
+#include "StateTextGuard.h"
+
+#include <limits>
 
 namespace
 {
+// AudioProcessor::copyXmlToBinary's header: this number, then the text's length.
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+// The XML text in restored bytes: the bytes themselves or the text inside JUCE's
+// binary XML form. Empty when the binary form's length is unusable.
+std::string_view stateText (const void* data, int sizeInBytes)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    auto size = (size_t) sizeInBytes;
+
+    if (size >= 8 && juce::ByteOrder::littleEndianInt (bytes) == binaryXmlMagic)
+    {
+        const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (length == 0 || length > (juce::uint32) std::numeric_limits<int>::max())
+            return {};
+
+        bytes += 8;
+        size = std::min (size - 8, (size_t) length);
+    }
+
+    // Writers of C strings may leave their terminating zero in the block.
+    while (size > 0 && bytes[size - 1] == 0)
+        --size;
+
+    return { bytes, size };
+}
+
 std::unique_ptr<juce::XmlElement> parseState (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return {};
 
-    // JUCE's UTF-8 decoding may read a few bytes past a truncated multi-byte
-    // character: give it a zero-padded copy instead of the caller's bytes.
-    juce::MemoryBlock bytes ((size_t) sizeInBytes + 4, true);
-    bytes.copyFrom (data, 0, (size_t) sizeInBytes);
+    const auto text = stateText (data, sizeInBytes);
 
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), sizeInBytes))
-        return xml;
-
-    auto* text = static_cast<const char*> (bytes.getData());
-
-    if (! juce::CharPointer_UTF8::isValidString (text, sizeInBytes))
+    // JUCE's parser is not safe on arbitrary text.
+    if (! StateTextGuard::isWellFormed (text))
         return {};
 
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, sizeInBytes));
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
 }
 
 // The first child whose tag matches, ignoring letter case as JUCE's lookup does.

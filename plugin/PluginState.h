@@ -10,7 +10,8 @@
 
     A restore accepts that text or JUCE's binary XML wrapping of it and merges only
     entries the live state already has, after bringing stored values into their
-    value sets. Unreadable or foreign data changes nothing. */
+    value sets. Only text that StateTextGuard finds well formed reaches JUCE's XML
+    parser. Unreadable or foreign data changes nothing. */
 class PluginState
 {
 public:

@@ -8,6 +8,9 @@
 #include <SharedConstants.h>
 
 #include <cmath>
+#include <string>
+
+using namespace std::string_literals;
 
 namespace
 {
@@ -222,6 +225,7 @@ struct RestoreCase
 };
 
 juce::MemoryBlock textBytes (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+juce::MemoryBlock bytesOf (const std::string& bytes) { return { bytes.data(), bytes.size() }; }
 
 juce::MemoryBlock edited (const StoredState& s, const std::function<void (juce::XmlElement&)>& edit)
 {
@@ -288,6 +292,51 @@ std::vector<RestoreCase> restoreCases()
               return b;
           },
           Expect::both, true },
+        { "binary form whose length overstates the text", [] (auto& s)
+          {
+              juce::MemoryBlock b;
+              juce::AudioProcessor::copyXmlToBinary (*s.xml(), b);
+              static_cast<juce::uint32*> (b.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x7fffffff);
+              return b;
+          },
+          Expect::both, true },
+        { "binary form with no length", [] (auto& s)
+          {
+              juce::MemoryBlock b;
+              juce::AudioProcessor::copyXmlToBinary (*s.xml(), b);
+              static_cast<juce::uint32*> (b.getData())[1] = 0;
+              return b;
+          },
+          Expect::nothing, false },
+        { "text with a terminating zero", [] (auto& s)
+          {
+              auto b = textBytes (s.text);
+              b.append ("", 1);
+              return b;
+          },
+          Expect::both, true },
+        { "JUCE's binary value-tree form", [] (auto& s)
+          {
+              juce::MemoryBlock b;
+              juce::MemoryOutputStream out (b, false);
+              juce::ValueTree::fromXml (*s.xml()).writeToStream (out);
+              return b;
+          },
+          Expect::nothing, false },
+        // Found by fuzzing: JUCE's parser read past the end of these texts in the binary form.
+        { "binary form with invalid UTF-8 in content", [] (auto&) { return bytesOf ("VC2!>\xff\xff\x00<e>\xff"s); }, Expect::nothing, false },
+        { "binary form with invalid UTF-8 in a value", [] (auto&) { return bytesOf ("VC2!-\x0c\x01\x02<e S=\"\xff"s); }, Expect::nothing, false },
+        // Found by fuzzing: JUCE's parser never returned on this.
+        { "processing instruction followed by text", [] (auto&) { return bytesOf ("<i><?\?>R"s); }, Expect::nothing, false },
+        // Would overflow the stack of JUCE's recursive parser.
+        { "deep nesting", [] (auto&)
+          {
+              juce::MemoryOutputStream out;
+              for (int i = 0; i < 1000000; ++i)
+                  out << "<QuillonState>";
+              return out.getMemoryBlock();
+          },
+          Expect::nothing, false },
         { "binary form of another root", [] (auto& s)
           {
               auto xml = s.xml();
