@@ -352,7 +352,22 @@ void QuillonAudioProcessor::resendStateForEditor()
 //==============================================================================
 void QuillonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    landPendingKeyListenClear();
     state.save (destData);
+}
+
+void QuillonAudioProcessor::landPendingKeyListenClear()
+{
+    // A solo set off the message thread clears key listen through a tree write that
+    // waits for the message thread. A state saved before it lands would hold both, and
+    // a restore, which lets key listen win, would not give the same state back.
+    if (! keyListenClear.isPending() || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+
+    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+    if (lock.lockWasGained())
+        keyListenClear.flush();
 }
 
 void QuillonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

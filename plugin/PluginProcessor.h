@@ -135,6 +135,7 @@ private:
     void registerParameterCallbacks();
     void addCallback (const juce::String& parameterID, std::function<void (float)> fn);
 
+    void landPendingKeyListenClear();
     void detectorSourceChanged (int band, int source);
     void keyListenBandChanged (int band);
     void updateBandState (int band);

@@ -30,13 +30,98 @@ juce::MemoryBlock saveOf (juce::AudioPluginInstance& instance)
     return block;
 }
 
+/** An attribute of ROOT_TREE or of a tree below it ("BANDS/BAND_2"; empty for ROOT_TREE itself). */
+struct TreeValue
+{
+    juce::String path, attribute, value;
+};
+
+juce::XmlElement* treeElement (juce::XmlElement& state, const juce::String& path)
+{
+    auto* element = state.getChildByName ("ROOT_TREE");
+
+    for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+        if (part.isNotEmpty() && element != nullptr)
+            element = element->getChildByName (part);
+
+    return element;
+}
+
+// The plug-in's own state with attributes of ROOT_TREE (or below it) replaced.
+juce::MemoryBlock withTreeValues (const juce::String& pluginState, const std::vector<TreeValue>& values)
+{
+    auto xml = juce::parseXML (pluginState);
+
+    for (const auto& v : values)
+        treeElement (*xml, v.path)->setAttribute (v.attribute, v.value);
+
+    const auto text = xml->toString();
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock withTreeValue (const juce::String& pluginState, const juce::String& path,
+                                 const juce::String& attribute, const juce::String& value)
+{
+    return withTreeValues (pluginState, { { path, attribute, value } });
+}
+
+juce::String treeValueIn (const juce::MemoryBlock& hostState, const juce::String& path, const juce::String& attribute)
+{
+    auto xml = juce::parseXML (pluginStateOf (hostState).toString());
+    if (xml == nullptr)
+        return "<unreadable>";
+
+    auto* element = treeElement (*xml, path);
+    return element != nullptr ? element->getStringAttribute (attribute, "<missing>") : "<missing>";
+}
+
+/** The round trip's two rounds: the first solos a band, the second key-listens one,
+    which leaves solo and the F-UG mode off. */
+bool isKeyListenRound (int round)
+{
+    return round == 1;
+}
+
+/** Seeded random values for every ROOT_TREE property that a restore takes, each one
+    away from its default and inside what a restore accepts. */
+std::vector<TreeValue> treeValuesFor (int round, juce::Random& random)
+{
+    auto any = [&] (int low, int high) { return juce::String (low + random.nextInt (high - low + 1)); };
+    auto tenths = [&] (int low, int high) { return juce::String ((low * 10 + random.nextInt ((high - low) * 10)) / 10.0); };
+    const auto keyListen = isKeyListenRound (round);
+
+    std::vector<TreeValue> values {
+        { "", "CURRENT_BAND_INDEX", any (1, 4) },
+        { "", "KEY_LISTEN_BAND", keyListen ? any (0, 4) : "-1" },
+        { "", "EXPANDER_MAX_GAIN", tenths (7, 24) },
+        { "", "FUG_MODE", keyListen ? "0" : "1" },
+        { "", "LIMITER_STATE", any (1, 3) },
+        { "", "GAIN_ORIGIN", "0" },
+        { "MIDSIDETREE", "MS_ENCODE_IN", "1" },
+        { "MIDSIDETREE", "MS_ENCODE_OUT", "1" },
+        { "STEREO_MODE_TREE", "STEREO_MODE", any (1, 5) },
+    };
+
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto path = "BANDS/BAND_" + juce::String (band);
+        values.push_back ({ path, "DETECTOR_SOURCE", any (2, 3) });
+        values.push_back ({ path, "RMS_WINDOW", any (1, 1000) });
+        values.push_back ({ path, "PUNCH_ENABLED", "0" });
+        values.push_back ({ path, "SOURCE_HP_CUTOFF", tenths (21, 2000) });
+        values.push_back ({ path, "SOURCE_LP_CUTOFF", tenths (2000, 19999) });
+    }
+
+    return values;
+}
+
 /** Seeded random values that the plug-in can hold exactly and that its exclusions
     leave standing: each value is one the parameter shows (its own text read back),
-    so no snapping moves it; a band is either bypassed or muted, never both; a solo
-    band is set while nothing is key-listened, as in a fresh instance. Every value
-    differs from the parameter's default, so each one shows whether it was restored. */
-std::vector<float> heldValuesFor (const juce::Array<juce::AudioProcessorParameter*>& params,
-                                  const juce::StringArray& ids, int round, juce::Random& random)
+    so no snapping moves it; a band is either bypassed or muted, never both; a band is
+    soloed only while nothing is key-listened. Every value differs from the parameter's
+    default where the exclusions allow, so each one shows whether it was restored. */
+std::vector<float> parameterValuesFor (const juce::Array<juce::AudioProcessorParameter*>& params,
+                                       const juce::StringArray& ids, int round, juce::Random& random)
 {
     std::vector<float> values;
 
@@ -60,6 +145,12 @@ std::vector<float> heldValuesFor (const juce::Array<juce::AudioProcessorParamete
         values[(size_t) ids.indexOf (juce::String (band) + "_mute")] = bypassed ? 0.0f : 1.0f;
     }
 
+    if (isKeyListenRound (round))
+    {
+        const auto solo = ids.indexOf ("soloBand");
+        values[(size_t) solo] = params[solo]->getDefaultValue();
+    }
+
     return values;
 }
 
@@ -74,15 +165,24 @@ TEST (HostState, RestoresEveryParameterAndSavesTheSameBytesAgain)
         auto source = preparedInstance();
         ASSERT_NE (source, nullptr);
 
+        // The host can reach the tree only through a state, so the source gets its tree that way.
+        const auto treeValues = treeValuesFor (round, random);
+        const auto withTree = hostStateFor (withTreeValues (pluginStateOf (saveOf (*source)).toString(), treeValues));
+        source->setStateInformation (withTree.getData(), (int) withTree.getSize());
+
         const auto a = ownParameters (*source);
         ASSERT_EQ (a.size(), ids.size());
-        const auto values = heldValuesFor (a, ids, round, random);
+        const auto values = parameterValuesFor (a, ids, round, random);
 
         for (int i = 0; i < a.size(); ++i)
             a[i]->setValueNotifyingHost (values[(size_t) i]);
 
         processSignal (*source, blockSize, blockSize, [] (int, int) { return 0.0f; });
         const auto saved = saveOf (*source);
+
+        for (const auto& v : treeValues)
+            EXPECT_EQ (treeValueIn (saved, v.path, v.attribute).getDoubleValue(), v.value.getDoubleValue())
+                << v.path << " " << v.attribute;
 
         auto restored = preparedInstance();
         ASSERT_NE (restored, nullptr);
@@ -104,36 +204,6 @@ TEST (HostState, RestoresEveryParameterAndSavesTheSameBytesAgain)
             EXPECT_EQ (b[i]->getCurrentValueAsText(), a[i]->getText (values[(size_t) i], 1024));
         }
     }
-}
-
-// The plug-in's own state with one attribute of ROOT_TREE (or below it) replaced.
-juce::MemoryBlock withTreeValue (const juce::String& pluginState, const juce::String& path,
-                                 const juce::String& attribute, const juce::String& value)
-{
-    auto xml = juce::parseXML (pluginState);
-    auto* element = xml->getChildByName ("ROOT_TREE");
-
-    for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
-        if (part.isNotEmpty())
-            element = element->getChildByName (part);
-
-    element->setAttribute (attribute, value);
-    const auto text = xml->toString();
-    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
-}
-
-juce::String treeValueIn (const juce::MemoryBlock& hostState, const juce::String& path, const juce::String& attribute)
-{
-    auto xml = juce::parseXML (pluginStateOf (hostState).toString());
-    if (xml == nullptr)
-        return "<unreadable>";
-
-    auto* element = xml->getChildByName ("ROOT_TREE");
-    for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
-        if (part.isNotEmpty() && element != nullptr)
-            element = element->getChildByName (part);
-
-    return element != nullptr ? element->getStringAttribute (attribute, "<missing>") : "<missing>";
 }
 
 TEST (HostState, HostileStatesAreClampedOrIgnored)

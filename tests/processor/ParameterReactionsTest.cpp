@@ -336,6 +336,47 @@ TEST_F (ProcessorFixture, SoloFromTheAudioThreadClearsKeyListenOnTheMessageThrea
     EXPECT_EQ (processor->getKeyListenBandIndex(), -1);
 }
 
+TEST_F (ProcessorFixture, AStateSavedBeforeTheKeyListenClearLandsHoldsItAndRestoresToItself)
+{
+    for (const bool saveOnAHostThread : { false, true })
+    {
+        SCOPED_TRACE (saveOnAHostThread ? "saved on a host thread" : "saved on the message thread");
+        processor = std::make_unique<QuillonAudioProcessor> (settingsFolder.folder);
+        processor->rootTree.setProperty (keyListenBandIdt, 3, nullptr);
+
+        std::thread audio ([this] { set ("soloBand", 0.0f); });
+        audio.join();
+        ASSERT_EQ ((int) processor->rootTree[keyListenBandIdt], 3);
+
+        juce::MemoryBlock saved;
+
+        if (saveOnAHostThread)
+        {
+            std::atomic<bool> done { false };
+            std::thread host ([&] { processor->getStateInformation (saved); done = true; });
+            EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return done.load(); }, 10000));
+            host.join();
+        }
+        else
+        {
+            processor->getStateInformation (saved);
+        }
+
+        const auto xml = juce::parseXML (saved.toString());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getChildByName ("ROOT_TREE")->getIntAttribute ("KEY_LISTEN_BAND"), -1);
+        EXPECT_EQ (processor->getKeyListenBandIndex(), -1);
+        EXPECT_EQ (processor->getSoloBandIndex(), 0);
+
+        QuillonAudioProcessor fresh (settingsFolder.folder);
+        fresh.setStateInformation (saved.getData(), (int) saved.getSize());
+        juce::MemoryBlock again;
+        fresh.getStateInformation (again);
+        EXPECT_EQ (again.toString(), saved.toString());
+        EXPECT_EQ (fresh.getSoloBandIndex(), 0);
+    }
+}
+
 TEST_F (ProcessorFixture, KeyListenSetsTheBandStatesAndKeepsOthersOutOfTheDynamics)
 {
     set ("1_bypass", 1.0f);
