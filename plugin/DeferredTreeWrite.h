@@ -23,11 +23,13 @@ public:
     void write (ValueType newValue)
     {
         value.store (newValue);
+        const auto request = ++requested;
 
         if (isMessageThreadOrLocked())
         {
             cancelPendingUpdate();
             tree.setProperty (property, newValue, nullptr);
+            landed.store (request);
         }
         else
         {
@@ -35,9 +37,11 @@ public:
         }
     }
 
-    bool isPending() const noexcept { return isUpdatePending(); }
+    /** Whether a write has not fully reached the tree yet: it may be waiting for the
+        message thread or be running there right now. Any thread. */
+    bool isPending() const noexcept { return landed.load() != requested.load(); }
 
-    /** Message thread: performs a pending write now. */
+    /** Message thread (or with the message-manager lock): performs a waiting write now. */
     void flush() { handleUpdateNowIfNeeded(); }
 
 private:
@@ -47,11 +51,18 @@ private:
         return mm != nullptr && mm->currentThreadHasLockedMessageManager();
     }
 
-    void handleAsyncUpdate() override { tree.setProperty (property, value.load(), nullptr); }
+    void handleAsyncUpdate() override
+    {
+        // The request is read before the value, so the value is at least as new as it.
+        const auto request = requested.load();
+        tree.setProperty (property, value.load(), nullptr);
+        landed.store (request);
+    }
 
     juce::ValueTree tree;
     const juce::Identifier property;
     std::atomic<ValueType> value {};
+    std::atomic<juce::uint32> requested { 0 }, landed { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (DeferredTreeWrite)
 };
