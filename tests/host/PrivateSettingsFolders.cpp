@@ -1,7 +1,6 @@
 #include "PrivateSettingsFolders.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
@@ -16,29 +15,13 @@ const PrivateSettingsFolders* current = nullptr;
 } // namespace
 
 PrivateSettingsFolders::PrivateSettingsFolders()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getChildFile ("quillon-host-" + juce::String ((int) ::getpid()) + "-"
-                                 + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())))
 {
     jassert (current == nullptr);
     current = this;
 
-    const auto home = folder.getChildFile ("home");
-
-    if (! home.createDirectory())
-    {
-        fail ("cannot create " + home.getFullPathName());
-        return;
-    }
-
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    for (const auto& [variable, path] : { std::pair { "XDG_CONFIG_HOME", ".config" },
-                                          std::pair { "XDG_CACHE_HOME", ".cache" },
-                                          std::pair { "XDG_DATA_HOME", ".local/share" } })
-        ::setenv (variable, home.getChildFile (path).getFullPathName().toRawUTF8(), 1);
-
-    if (::geteuid() == 0)
+    if (! userFolders.isValid())
+        fail ("cannot create the private home in " + getFolder().getFullPathName());
+    else if (::geteuid() == 0)
         overlayAllUsersFolder();
 }
 
@@ -46,7 +29,7 @@ bool PrivateSettingsFolders::overlayAllUsersFolder()
 {
     // The overlay's own folders sit on a tmpfs: an overlay cannot keep its changes on
     // every file system (not on another overlay, as in many containers).
-    const auto changes = folder.getChildFile ("all-users");
+    const auto changes = getFolder().getChildFile ("all-users");
 
     if (! changes.createDirectory())
         return fail ("cannot create " + changes.getFullPathName());
@@ -93,7 +76,6 @@ PrivateSettingsFolders::~PrivateSettingsFolders()
     if (changesMount.isNotEmpty())
         ::umount2 (changesMount.toRawUTF8(), MNT_DETACH);
 
-    folder.deleteRecursively();
     current = nullptr;
 }
 

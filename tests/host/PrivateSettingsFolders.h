@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "../support/PrivateUserFolders.h"
 
 namespace quillon_host
 {
@@ -19,13 +19,13 @@ public:
     const juce::String& getError() const noexcept { return error; }
 
     /** The temporary folder; nothing of the plug-in's is written outside it. */
-    const juce::File& getFolder() const noexcept { return folder; }
+    const juce::File& getFolder() const noexcept { return userFolders.get(); }
 
 private:
     bool overlayAllUsersFolder();
     bool fail (const juce::String& what, int errorNumber = 0);
 
-    juce::File folder;
+    zov_test::PrivateUserFolders userFolders { "quillon_host" };
     juce::String changesMount, error;
     bool allUsersRootOverlaid = false;
 

@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "PrivateUserFolders.h"
+
+#include <iostream>
+
 // Every test runs on a thread that owns JUCE's message manager, so timers,
 // value trees and components behave as on a host's message thread.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    const zov_test::PrivateUserFolders userFolders ("quillon_tests");
+
+    if (! userFolders.isValid())
+    {
+        std::cerr << "cannot make private user folders in " << userFolders.get().getFullPathName() << "\n";
+        return 1;
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
