@@ -56,7 +56,7 @@ private:
     const char* p;
     const char* const end;
     std::array<std::string_view, StateTextGuard::maxDepth> openTags;
-    std::array<std::string_view, StateTextGuard::maxAttributes> attributes;
+    std::array<std::string_view, StateTextGuard::maxAttributes> properties;
 
     bool startsWith (std::string_view s) const { return (size_t) (end - p) >= s.size() && std::string_view (p, s.size()) == s; }
 
@@ -243,11 +243,13 @@ private:
             if (! spaced || attribute.empty() || count == StateTextGuard::maxAttributes)
                 return false;
 
+            const auto property = propertyName (attribute);
+
             for (int i = 0; i < count; ++i)
-                if (propertyName (attributes[(size_t) i]) == propertyName (attribute))
+                if (properties[(size_t) i] == property)
                     return false;
 
-            attributes[(size_t) count] = attribute;
+            properties[(size_t) count] = property;
             skipSpace();
 
             if (! consume ("="))

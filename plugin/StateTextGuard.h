@@ -29,7 +29,7 @@ class StateTextGuard
 public:
     static constexpr size_t maxTextBytes = 256 * 1024;
     static constexpr int maxDepth = 64;
-    static constexpr int maxAttributes = 256;
+    static constexpr int maxAttributes = 128;
 
     static bool isWellFormed (std::string_view text);
 };

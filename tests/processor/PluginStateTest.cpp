@@ -323,6 +323,15 @@ std::vector<RestoreCase> restoreCases()
               return b;
           },
           Expect::nothing, false },
+        // JUCE's tree reader keeps both copies: the check would remove the first and the
+        // merge would then take the second.
+        { "a value stored twice", [] (auto& s)
+          {
+              const juce::String stored = "id=\"lowCutoff\" value=\"100.0\"";
+              jassert (s.text.contains (stored));
+              return textBytes (s.text.replace (stored, "id=\"lowCutoff\" value=\"nan\" value=\"nan\""));
+          },
+          Expect::nothing, false },
         // Found by fuzzing: JUCE's parser read past the end of these texts in the binary form.
         { "binary form with invalid UTF-8 in content", [] (auto&) { return bytesOf ("VC2!>\xff\xff\x00<e>\xff"s); }, Expect::nothing, false },
         { "binary form with invalid UTF-8 in a value", [] (auto&) { return bytesOf ("VC2!-\x0c\x01\x02<e S=\"\xff"s); }, Expect::nothing, false },
