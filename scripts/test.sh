@@ -26,10 +26,6 @@ fuzz_home=$(mktemp -d)
 trap 'rm -rf "$fuzz_home"' EXIT
 fuzzer="$FUZZ_DIR/tests/fuzz/quillon_state_fuzz"
 HOME="$fuzz_home" "$fuzzer" --write-seeds="$fuzz_home/corpus"
-# Known open findings inside JUCE 7's XML parser (a read past the end of the text and
-# very slow inputs) are reported here but do not fail the run until restore guards them.
-if ! HOME="$fuzz_home" "$fuzzer" "$fuzz_home/corpus" -max_total_time="${QUILLON_FUZZ_SECONDS:-60}" \
+HOME="$fuzz_home" "$fuzzer" "$fuzz_home/corpus" -max_total_time="${QUILLON_FUZZ_SECONDS:-60}" \
     -max_len=16384 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$fuzz_home/"; then
-    echo "state fuzzing: the run above stopped on a finding (see its report)"
-fi
+    -artifact_prefix="$fuzz_home/"
