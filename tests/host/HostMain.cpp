@@ -22,6 +22,10 @@ int main (int argc, char** argv)
             std::cerr << "cannot keep the plug-in's settings files private: " << settings->getError() << "\n";
             return 1;
         }
+
+        if (settings->getAllUsersWarning().isNotEmpty())
+            std::cerr << "warning: the all-users settings file goes to the real /var: "
+                      << settings->getAllUsersWarning() << "\n";
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -9,6 +9,9 @@ namespace
 // private home, or among the private changes to the all-users root when run as root.
 TEST (HostSettings, TheSettingsFileOfALoadedInstanceStaysInThePrivateFolder)
 {
+    if (! quillon_host::allUsersRootIsPrivate())
+        GTEST_SKIP() << "running as root where /var cannot be overlaid";
+
     {
         auto instance = quillon_host::createInstance();
         ASSERT_NE (instance, nullptr);

@@ -21,8 +21,8 @@ PrivateSettingsFolders::PrivateSettingsFolders()
 
     if (! userFolders.isValid())
         fail ("cannot create the private home in " + getFolder().getFullPathName());
-    else if (::geteuid() == 0)
-        overlayAllUsersFolder();
+    else if (::geteuid() == 0 && ! overlayAllUsersFolder())
+        std::swap (error, allUsersWarning); // the tests can still run; only /var is not private
 }
 
 bool PrivateSettingsFolders::overlayAllUsersFolder()
@@ -83,5 +83,11 @@ const juce::File& privateSettingsFolder()
 {
     jassert (current != nullptr);
     return current->getFolder();
+}
+
+bool allUsersRootIsPrivate()
+{
+    jassert (current != nullptr);
+    return current->getAllUsersWarning().isEmpty();
 }
 } // namespace quillon_host

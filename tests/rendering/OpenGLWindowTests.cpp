@@ -157,7 +157,9 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
     zov_test::pumpMessages (150);
     const auto blankAfterFirstWait = w.windowContext.blank.load();
     if (stillWithinBlankTime (firstResize))
+    {
         EXPECT_TRUE (blankAfterFirstWait);
+    }
 
     const auto lastResize = now();
     w.masterRendererResized();
@@ -173,7 +175,9 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
 
         const auto blackScreen = zov_test::grabScreen();
         if (stillWithinBlankTime (lastResize))
+        {
             EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
+        }
     }
 
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 3000));
