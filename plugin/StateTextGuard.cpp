@@ -245,6 +245,9 @@ private:
 
             const auto property = propertyName (attribute);
 
+            if (property.empty())
+                return false;
+
             for (int i = 0; i < count; ++i)
                 if (properties[(size_t) i] == property)
                     return false;

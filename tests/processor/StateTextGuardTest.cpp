@@ -134,6 +134,7 @@ TEST (StateTextGuard, RejectsMalformedAndUnsafeText)
         { "attributes not separated", "<a b=\"1\"c=\"2\"/>" },
         { "duplicate attribute", "<a b=\"1\" b=\"2\"/>" },
         { "duplicate through JUCE's binary prefix", "<a b=\"1\" base64:b=\"AAEC\"/>" },
+        { "attribute named by JUCE's binary prefix alone", "<a base64:=\"AAEC\"/>" },
         { "'<' in attribute value", "<a b=\"<\"/>" },
         { "missing end tag", "<a><b/>" },
         { "mismatched end tag", "<a><b></a></b>" },
