@@ -15,8 +15,9 @@ export LIBGL_ALWAYS_SOFTWARE=1
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
 # State-restore fuzzing: a clang build with ASan and libFuzzer, then a bounded run
-# from a seed corpus the target writes itself. HOME points at a temporary folder
-# because the processor writes its settings file under it.
+# from a seed corpus the target writes itself; a finding fails the script and its
+# input is kept in the fuzz build folder. HOME points at a temporary folder so that
+# nothing of the run lands in the real one.
 FUZZ_DIR=${QUILLON_FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_FUZZ=ON -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCHMARKS=OFF
@@ -28,4 +29,4 @@ fuzzer="$FUZZ_DIR/tests/fuzz/quillon_state_fuzz"
 HOME="$fuzz_home" "$fuzzer" --write-seeds="$fuzz_home/corpus"
 HOME="$fuzz_home" "$fuzzer" "$fuzz_home/corpus" -max_total_time="${QUILLON_FUZZ_SECONDS:-60}" \
     -max_len=16384 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$fuzz_home/"
+    -artifact_prefix="$FUZZ_DIR/"

@@ -5,14 +5,13 @@
 //   quillon_state_fuzz DIR [libFuzzer flags]
 
 #include <zov_tools/include_zov_tools.h>
+#include <PluginProcessor.h>
+
+#include "../support/TemporaryFolder.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-// The plug-in's entry point; run with HOME pointing at a temporary folder, since
-// the processor writes its settings file there.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
@@ -22,7 +21,8 @@ constexpr int blockSize = 256;
 struct FuzzHost
 {
     juce::ScopedJuceInitialiser_GUI juce; // this thread is the message thread
-    std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
+    zov_test::TemporaryFolder settingsFolder { "quillon_fuzz" };
+    std::unique_ptr<juce::AudioProcessor> processor = std::make_unique<QuillonAudioProcessor> (settingsFolder.get());
     juce::MemoryBlock defaults;
     juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
