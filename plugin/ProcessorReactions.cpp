@@ -145,10 +145,7 @@ void QuillonAudioProcessor::dynamicsModeChanged (int b, float value)
 
 void QuillonAudioProcessor::bypassChanged (int b, float value)
 {
-    const auto on = value > 0.5f;
-    updateBandState (b);
-
-    if (on && isBandMuted (b))
+    if (value > 0.5f && isBandMuted (b))
     {
         setBandMuted (b, false);
         setParameterNotifyingHost (muteParameters[(size_t) b], 0.0f);
