@@ -28,11 +28,7 @@ void DelayedActions::reset()
 void DelayedActions::resetLocked()
 {
     clock.stop();
-
-    for (int i = actions.size(); --i >= 0;)
-        actions.remove (i);
-
-    actions.clear (true);
+    actions.clear (true); // last to first
     nextInterval = 1000;
 }
 
