@@ -147,12 +147,10 @@ void QuillonAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 
     processSpec = { sampleRate, (juce::uint32) maximumBlockSize, (juce::uint32) mainIn };
     preparedSampleRate.store (sampleRate);
-    mainInputChannels = mainIn;
 
     mainMidSide.prepare (processSpec);
 
-    if (dryInputCopy.getNumChannels() != mainIn || dryInputCopy.getNumSamples() != maximumBlockSize)
-        dryInputCopy.setSize (mainIn, maximumBlockSize);
+    dryInputCopy.setSize (mainIn, maximumBlockSize);
 
     const auto active = sidechainBus != nullptr && sidechainBus->isEnabled() && sidechainBus->getNumberOfChannels() > 0;
     sidechainActive.store (active);
@@ -165,9 +163,7 @@ void QuillonAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     lookaheadChanged (lookaheadDelay.getDelayMilliseconds());
 
     // Every crossfading stage shares this buffer, the side chain's detector stages too.
-    const auto crossfadeChannels = std::max (mainIn, sidechainChannels);
-    if (crossfadeBuffer.getNumChannels() != crossfadeChannels || crossfadeBuffer.getNumSamples() != maximumBlockSize)
-        crossfadeBuffer.setSize (crossfadeChannels, maximumBlockSize);
+    crossfadeBuffer.setSize (std::max (mainIn, sidechainChannels), maximumBlockSize);
 
     for (auto* band : bands)
         band->prepare (processSpec, sidechainSpec);
@@ -243,7 +239,7 @@ void QuillonAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     for (auto c = totalIn; c < totalOut; ++c)
         buffer.clear (c, 0, n);
 
-    const auto mainIn = std::min (mainInputChannels, buffer.getNumChannels());
+    const auto mainIn = std::min ((int) processSpec.numChannels, buffer.getNumChannels());
     const auto sidechain = sidechainActive.load()
                         && mainIn + sidechainChannels <= buffer.getNumChannels()
                         && sidechainChannels > 0;

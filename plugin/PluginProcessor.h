@@ -85,7 +85,6 @@ public:
     int getKeyListenBandIndex() const noexcept { return keyListenBandIndex.load(); }
     int getCurrentBandIndex() const noexcept { return currentBandIndex.load(); }
     bool isSidechainActive() const noexcept { return sidechainActive.load(); }
-    juce::dsp::ProcessSpec getProcessSpec() const noexcept { return processSpec; }
 
     //==============================================================================
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
@@ -177,7 +176,6 @@ private:
 
     std::atomic<double> preparedSampleRate { 44100.0 };
     int preparedBlockSize = 0;
-    int mainInputChannels = 2;
     int sidechainChannels = 0;
 
     PluginState state { parameters, rootTree };
