@@ -3,6 +3,7 @@
 
 #include "DynamicFilter.h"
 #include "../support/AllocationCounter.h"
+#include "../support/Signals.h"
 
 #include <complex>
 #include <thread>
@@ -11,6 +12,11 @@ namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double defaultCutoffs[] = { 60.0, 350.0, 1500.0, 7000.0 };
+// Channels of a test sine start this many radians apart, so they differ.
+constexpr double channelPhase = 0.4;
+
+using zov_test::makeSine;
+using zov_test::maxDifference;
 
 // One second-order Butterworth section (Q = 1/sqrt 2) designed in double under the
 // bilinear transform, as the filters design and store their coefficients.
@@ -64,15 +70,6 @@ std::vector<double> logFrequencies (double from, double to, int count)
     for (int i = 0; i < count; ++i)
         result.push_back (from * std::pow (to / from, (double) i / (count - 1)));
     return result;
-}
-
-juce::AudioBuffer<float> makeSine (int channels, int length, double f, double fs, float amplitude)
-{
-    juce::AudioBuffer<float> buffer (channels, length);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < length; ++i)
-            buffer.setSample (c, i, amplitude * (float) std::sin (2.0 * pi * f * i / fs + 0.4 * c));
-    return buffer;
 }
 
 template <typename Fn>
@@ -156,18 +153,6 @@ struct BandRig
     std::unique_ptr<DynamicFilter> band;
 };
 
-float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int start = 0, int length = -1)
-{
-    if (length < 0)
-        length = a.getNumSamples() - start;
-
-    float worst = 0.0f;
-    for (int c = 0; c < a.getNumChannels(); ++c)
-        for (int i = start; i < start + length; ++i)
-            worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
-    return worst;
-}
-
 //==============================================================================
 TEST (DynamicFilterTest, BandsMatchTheirCrossoverDesignAndSumFlat)
 {
@@ -219,8 +204,8 @@ TEST (DynamicFilterTest, StatesAndSourcesChooseWhatTheBandOutputs)
     // Band 2 (350 - 1500 Hz). The dry input and the side chain carry different tones,
     // so the output shows which one the detector read.
     constexpr double fs = 48000.0;
-    const auto input = makeSine (2, 4096, 900.0, fs, 0.5f);
-    const auto other = makeSine (2, 4096, 600.0, fs, 0.3f);
+    const auto input = makeSine (2, 4096, 900.0, fs, 0.5f, channelPhase);
+    const auto other = makeSine (2, 4096, 600.0, fs, 0.3f, channelPhase);
 
     // Reference detector: the band's own range, built from plain filters.
     auto detectorReference = [&] (const juce::AudioBuffer<float>& signal, int channels)
@@ -303,8 +288,8 @@ TEST (DynamicFilterTest, ASourceSwitchStartsTheDetectorFromSilence)
     // sample on: nothing of the old source may ring on in the detector filters.
     constexpr double fs = 48000.0;
     constexpr int block = 256, before = 4, after = 4;
-    const auto input = makeSine (2, block * (before + after), 900.0, fs, 0.9f);
-    const auto sidechain = makeSine (2, block * (before + after), 600.0, fs, 0.3f);
+    const auto input = makeSine (2, block * (before + after), 900.0, fs, 0.9f, channelPhase);
+    const auto sidechain = makeSine (2, block * (before + after), 600.0, fs, 0.3f, channelPhase);
 
     auto tail = [&] (const juce::AudioBuffer<float>& signal)
     {
@@ -355,7 +340,7 @@ TEST (DynamicFilterTest, DifferenceModeFadesInAndOutOverOneBlock)
 {
     constexpr double fs = 48000.0;
     constexpr int block = 256;
-    const auto input = makeSine (2, block * 6, 900.0, fs, 0.5f);
+    const auto input = makeSine (2, block * 6, 900.0, fs, 0.5f, channelPhase);
 
     BandRig reference (2, fs, block, 2);
     BandRig rig (2, fs, block, 2);
@@ -402,7 +387,7 @@ TEST (DynamicFilterTest, CompressingASteadySineSettlesOnTheStaticCurve)
     constexpr double fs = 48000.0;
     constexpr int block = 128;
     const auto amplitude = juce::Decibels::decibelsToGain (-8.0f);
-    const auto input = makeSine (2, (int) (0.3 * fs), 1000.0, fs, amplitude);
+    const auto input = makeSine (2, (int) (0.3 * fs), 1000.0, fs, amplitude, channelPhase);
 
     auto makeRig = [&] (float ratio)
     {
@@ -509,8 +494,8 @@ TEST (DynamicFilterTest, ProcessingNeverAllocates)
     constexpr double fs = 48000.0;
     constexpr int block = 256;
     BandRig rig (0, fs, block, 2, 2);
-    const auto input = makeSine (2, block, 100.0, fs, 0.5f);
-    const auto sidechain = makeSine (2, block, 80.0, fs, 0.5f);
+    const auto input = makeSine (2, block, 100.0, fs, 0.5f, channelPhase);
+    const auto sidechain = makeSine (2, block, 80.0, fs, 0.5f, channelPhase);
 
     // Type changes are designed on the message thread (allocating) before the count.
     rig.band->getDetectorFilter (0).changeFilterType (zov::MSFilterType::ButterworthHighPass);
@@ -544,7 +529,7 @@ TEST (DynamicFilterTest, ANarrowDetectorInputNeverLeavesStaleChannels)
     rig.band->setDetectorSource (DynamicFilter::sidechainSource);
     rig.band->setBandState (DynamicFilter::keyListenState);
 
-    const auto loud = makeSine (2, 256, 900.0, fs, 0.9f);
+    const auto loud = makeSine (2, 256, 900.0, fs, 0.9f, channelPhase);
     rig.run (loud, &loud);
 
     juce::AudioBuffer<float> mono (1, 256);
@@ -566,8 +551,8 @@ TEST (DynamicFilterTest, SwitchingSourceAndStereoModeWhileProcessingIsSafe)
     constexpr double fs = 48000.0;
     constexpr int block = 64;
     BandRig rig (0, fs, block, 2, 1);
-    const auto input = makeSine (2, block, 200.0, fs, 0.5f);
-    const auto sidechain = makeSine (1, block, 100.0, fs, 0.5f);
+    const auto input = makeSine (2, block, 200.0, fs, 0.5f, channelPhase);
+    const auto sidechain = makeSine (1, block, 100.0, fs, 0.5f, channelPhase);
 
     std::atomic<bool> done { false }, finite { true };
     std::thread audio ([&]

@@ -1,13 +1,14 @@
 #include <zov_tools/include_zov_tools.h>
 
 #include "../support/AllocationCounter.h"
+#include "../support/Signals.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-double toDb (float linear) { return 20.0 * std::log10 ((double) linear); }
-float fromDb (double dB) { return (float) std::pow (10.0, dB / 20.0); }
+using zov_test::fromDb;
+using zov_test::toDb;
 
 /** Feeds a detector signal through the processor in blocks, applied to a block of
     ones, so the output is the processor's linear gain per sample. */

@@ -1,6 +1,7 @@
 #include <zov_tools/include_zov_tools.h>
 
 #include "../support/AllocationCounter.h"
+#include "../support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ using Compressor = zov::StereoCompressor<true>;
 
 constexpr int blockSize = 256;
 
-double toDb (float linear) { return 20.0 * std::log10 ((double) linear); }
-float fromDb (double dB) { return (float) std::pow (10.0, dB / 20.0); }
+using zov_test::fromDb;
+using zov_test::toDb;
 
 /** A compressor at -20 dB threshold and 4:1 with instant ballistics, prepared for
     48 kHz with a detector of the given channel count. */

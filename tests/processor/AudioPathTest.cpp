@@ -5,9 +5,10 @@
 namespace
 {
 using quillon_test::ProcessorFixture;
-using quillon_test::makeNoise;
-using quillon_test::makeSine;
-using quillon_test::rms;
+using zov_test::makeNoise;
+using zov_test::makeSine;
+using zov_test::maxDifference;
+using zov_test::rms;
 
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
@@ -42,15 +43,6 @@ struct RoutingFixture : ProcessorFixture
         juce::AudioBuffer<float> silence (2, blockSize);
         silence.clear();
         process (silence, blockSize);
-    }
-
-    static double difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from)
-    {
-        double worst = 0.0;
-        for (int c = 0; c < a.getNumChannels(); ++c)
-            for (int i = from; i < a.getNumSamples(); ++i)
-                worst = std::max (worst, (double) std::abs (a.getSample (c, i) - b.getSample (c, i)));
-        return worst;
     }
 
     static void add (juce::AudioBuffer<float>& sum, const juce::AudioBuffer<float>& part)
@@ -88,7 +80,7 @@ TEST_F (RoutingFixture, TheMixIsTheSumOfTheUnmutedBandsAsEachSoloSoundsAlone)
             if (! c.muted[(size_t) b])
                 add (expected, solo[(size_t) b]);
 
-        EXPECT_LT (difference (mix, expected, 0), 1.0e-5);
+        EXPECT_LT (maxDifference (mix, expected), 1.0e-5);
     }
 
     for (const auto& s : solo)
@@ -110,7 +102,7 @@ TEST_F (RoutingFixture, SoloingAMutedBandIsSilentAndKeyListenIgnoresMuteAndSolo)
                                               set ("soloBand", 4.0f);
                                           });
     const auto soloFour = render ([&] { set ("soloBand", 4.0f); });
-    EXPECT_LT (difference (listenedThenSolo, soloFour, 0), 1.0e-6);
+    EXPECT_LT (maxDifference (listenedThenSolo, soloFour), 1.0e-6);
 }
 
 TEST_F (RoutingFixture, KeyListenOutputsTheBandsDetectorRange)
@@ -189,8 +181,8 @@ TEST_F (RoutingFixture, TheHardLimiterNeverExceedsItsCeiling)
     {
         auto loud = makeNoise (2, 8192, 1.0f, seed);
         process (loud, seed * 61);
-        EXPECT_LE (quillon_test::peak (loud), ceiling);
-        EXPECT_GT (quillon_test::peak (loud), 0.9f * ceiling);
+        EXPECT_LE (zov_test::peak (loud), ceiling);
+        EXPECT_GT (zov_test::peak (loud), 0.9f * ceiling);
     }
 }
 

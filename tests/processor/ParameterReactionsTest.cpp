@@ -117,7 +117,7 @@ TEST_F (ProcessorFixture, ValuesThatAreNotNumbersNeverReachTheDsp)
     EXPECT_FLOAT_EQ (band (0).getBandFilter (0).getRequestedFrequency(), 60.0f);
 
     prepare (44100.0, 256);
-    auto buffer = quillon_test::makeNoise (2, 2048, 0.5f);
+    auto buffer = zov_test::makeNoise (2, 2048, 0.5f);
     process (buffer, 256);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)

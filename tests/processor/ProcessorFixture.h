@@ -5,6 +5,7 @@
 #include <PluginProcessor.h>
 #include <SharedConstants.h>
 
+#include "../support/Signals.h"
 #include "../support/TemporaryFolder.h"
 
 namespace quillon_test
@@ -64,44 +65,4 @@ struct ProcessorFixture : ::testing::Test
         }
     }
 };
-
-inline juce::AudioBuffer<float> makeNoise (int channels, int samples, float amplitude, int seed = 1)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    juce::Random random (seed);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
-}
-
-inline juce::AudioBuffer<float> makeSine (int channels, int samples, double frequency, double sampleRate, float amplitude)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
-
-    return buffer;
-}
-
-/** RMS of one channel over [start, end). */
-inline double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int end)
-{
-    double sum = 0.0;
-    for (int i = start; i < end; ++i)
-        sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
-    return std::sqrt (sum / std::max (1, end - start));
-}
-
-inline float peak (const juce::AudioBuffer<float>& buffer, int start = 0)
-{
-    float p = 0.0f;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        p = std::max (p, buffer.getMagnitude (c, start, buffer.getNumSamples() - start));
-    return p;
-}
 } // namespace quillon_test

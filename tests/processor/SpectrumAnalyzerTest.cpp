@@ -2,6 +2,7 @@
 
 #include "../support/AllocationCounter.h"
 #include "../support/MessageLoop.h"
+#include "../support/Signals.h"
 #include "SpectrumAnalyzer.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,10 @@ constexpr int numBins = FFTProcessing::numBins;
 // Enough samples for `frames` consecutive half-overlapping frames.
 int samplesForFrames (int frames) { return frames <= 0 ? 0 : fftSize + (frames - 1) * hop; }
 
+// A sine that completes `bin` cycles per analysis frame.
 juce::AudioBuffer<float> makeSine (int numSamples, float amplitude, int bin, int numChannels = 1)
 {
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-    for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * bin * i / fftSize));
-    return buffer;
+    return zov_test::makeSine (numChannels, numSamples, bin, fftSize, amplitude);
 }
 
 void feedInBlocks (FFTProcessing& p, const juce::AudioBuffer<float>& signal, int blockSize = 480)

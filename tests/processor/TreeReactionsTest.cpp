@@ -175,7 +175,7 @@ TEST_F (TreeFixture, LimiterStateSelectsTheLimiterMode)
 TEST_F (TreeFixture, OutOfRangeBandIndicesAreHarmless)
 {
     prepare (48000.0, 128);
-    auto buffer = quillon_test::makeNoise (2, 1024, 0.25f);
+    auto buffer = zov_test::makeNoise (2, 1024, 0.25f);
 
     for (int index : { -7, 5, 99 })
     {
@@ -193,6 +193,6 @@ TEST_F (TreeFixture, OutOfRangeBandIndicesAreHarmless)
     for (int b = 0; b < 5; ++b)
         EXPECT_EQ (band (b).getDetectorSource(), 1);
 
-    EXPECT_LT (quillon_test::peak (buffer), 10.0f);
+    EXPECT_LT (zov_test::peak (buffer), 10.0f);
 }
 } // namespace
