@@ -46,29 +46,16 @@ DynamicFilter::Filter* makeFilter (const FilterDesign& design, juce::AudioBuffer
                                       constructionSpec, crossfadeBuffer);
 }
 
-void setSizeIfDifferent (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+// setSize keeps an already matching buffer as it is.
+void setSizeAndClear (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
 {
-    if (buffer.getNumChannels() != numChannels || buffer.getNumSamples() != numSamples)
-        buffer.setSize (numChannels, numSamples);
-
+    buffer.setSize (numChannels, numSamples);
     buffer.clear();
 }
 
 juce::dsp::AudioBlock<float> leadingBlock (juce::AudioBuffer<float>& buffer, int numChannels, size_t numSamples) noexcept
 {
     return { buffer.getArrayOfWritePointers(), (size_t) numChannels, numSamples };
-}
-
-// Sample i is multiplied by start + i * delta, accumulated as the fade runs.
-void fadeChannel (float* data, size_t numSamples, float start, float delta) noexcept
-{
-    auto gain = start;
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        data[i] *= gain;
-        gain += delta;
-    }
 }
 } // namespace
 
@@ -107,9 +94,9 @@ void DynamicFilter::prepareImpl (const juce::dsp::ProcessSpec& bandSpec, const j
     const auto maxBlock = (int) bandSpec.maximumBlockSize;
     const juce::dsp::ProcessSpec detectorSpec { bandSpec.sampleRate, bandSpec.maximumBlockSize, (juce::uint32) detectorCapacity };
 
-    setSizeIfDifferent (bandBuffer, bandChannels, maxBlock);
-    setSizeIfDifferent (detectorBuffer, detectorCapacity, maxBlock);
-    setSizeIfDifferent (invertedBand, bandChannels, maxBlock);
+    setSizeAndClear (bandBuffer, bandChannels, maxBlock);
+    setSizeAndClear (detectorBuffer, detectorCapacity, maxBlock);
+    setSizeAndClear (invertedBand, bandChannels, maxBlock);
 
     for (auto* filter : bandFilters)
         filter->prepare (bandSpec);
@@ -154,19 +141,6 @@ void DynamicFilter::fillDetector (const juce::dsp::AudioBlock<float>& input, int
     }
 }
 
-float DynamicFilter::peakOf (const juce::dsp::AudioBlock<float>& block) noexcept
-{
-    float peak = 0.0f;
-
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
-    {
-        const auto range = juce::FloatVectorOperations::findMinAndMax (block.getChannelPointer (c), (int) block.getNumSamples());
-        peak = juce::jmax (peak, std::abs (range.getStart()), std::abs (range.getEnd()));
-    }
-
-    return peak;
-}
-
 void DynamicFilter::applyDifference (juce::dsp::AudioBlock<float>& band, bool live) noexcept
 {
     if (! previousDifference && ! live)
@@ -178,9 +152,8 @@ void DynamicFilter::applyDifference (juce::dsp::AudioBlock<float>& band, bool li
     if (previousDifference != live && numSamples > 0)
     {
         const auto step = 1.0f / (float) numSamples;
-
-        for (int c = 0; c < invertedBand.getNumChannels(); ++c)
-            fadeChannel (invertedBand.getWritePointer (c), numSamples, live ? 0.0f : 1.0f, live ? step : -step);
+        auto inverted = leadingBlock (invertedBand, invertedBand.getNumChannels(), numSamples);
+        applyRamp (inverted, live ? 0.0f : 1.0f, live ? step : -step);
     }
 
     for (size_t c = 0; c < band.getNumChannels(); ++c)
@@ -246,7 +219,7 @@ void DynamicFilter::processImpl (juce::dsp::AudioBlock<float>& mainBlock,
     for (auto* filter : detectorFilters)
         filter->process (detector);
 
-    detectorPeakTap.push (peakOf (detector));
+    detectorPeakTap.push (zov::kernels::blockPeak (detector));
 
     if (state == keyListenState)
     {

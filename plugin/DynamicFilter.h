@@ -107,7 +107,6 @@ public:
 private:
     void fillDetector (const juce::dsp::AudioBlock<float>& input, int numChannels, size_t numSamples) noexcept;
     void applyDifference (juce::dsp::AudioBlock<float>& band, bool live) noexcept;
-    static float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     juce::AudioBuffer<float> bandBuffer;
     juce::AudioBuffer<float> detectorBuffer;

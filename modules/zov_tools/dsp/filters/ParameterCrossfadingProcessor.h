@@ -93,6 +93,24 @@ public:
     juce::AudioBuffer<float>& getCrossfadeBuffer() noexcept { return crossfadeBuffer; }
 
 protected:
+    // Factor of sample i is start + i * delta, accumulated by repeated addition.
+    static void applyRamp (juce::dsp::AudioBlock<float>& block, float start, float delta) noexcept
+    {
+        const auto numSamples = block.getNumSamples();
+
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            auto* data = block.getChannelPointer (ch);
+            auto gain = start;
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                data[i] *= gain;
+                gain += delta;
+            }
+        }
+    }
+
     std::conditional_t<OwnsBuffer, juce::AudioBuffer<float>, juce::AudioBuffer<float>&> crossfadeBuffer;
     ParameterMap parameters;
 
@@ -141,22 +159,5 @@ private:
             juce::FloatVectorOperations::add (block.getChannelPointer (ch), second.getChannelPointer (ch), (int) numSamples);
     }
 
-    // Factor of sample i is start + i * delta, accumulated by repeated addition.
-    static void applyRamp (juce::dsp::AudioBlock<float>& block, float start, float delta) noexcept
-    {
-        const auto numSamples = block.getNumSamples();
-
-        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
-        {
-            auto* data = block.getChannelPointer (ch);
-            auto gain = start;
-
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                data[i] *= gain;
-                gain += delta;
-            }
-        }
-    }
 };
 } // namespace zov
