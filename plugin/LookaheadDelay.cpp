@@ -1,8 +1,7 @@
 #include "LookaheadDelay.h"
 
-void LookaheadDelay::prepare (const juce::dsp::ProcessSpec& newSpec, int maximumDelaySamples)
+void LookaheadDelay::prepare (const juce::dsp::ProcessSpec& spec, int maximumDelaySamples)
 {
-    spec = newSpec;
     maximumDelay = std::max (0, maximumDelaySamples);
 
     const auto length = std::max ((int) spec.sampleRate, (int) spec.maximumBlockSize + maximumDelay);

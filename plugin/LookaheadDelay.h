@@ -33,7 +33,6 @@ public:
     int getCurrentDelay() const noexcept { return currentDelay; }
 
 private:
-    juce::dsp::ProcessSpec spec { 44100.0, 256, 2 };
     juce::AudioBuffer<float> delayBuffer;
     int currentDelay = 0;
     int maximumDelay = 0;
