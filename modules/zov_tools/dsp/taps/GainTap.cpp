@@ -5,12 +5,6 @@ GainTap<FloatType>::GainTap (FloatType)
 {
     timer = std::make_unique<TimerAction> ([this] { tick(); }, int (1000 / rate));
     timer->start();
-
-    const auto s = shapeSwitch ? shapeConstant : 1.0 - shapeConstant;
-    stepFactor = std::pow (1.0 / s - 1.0, 2.0 / fallLength);
-    increment = (stepFactor - 1.0) / (std::pow (stepFactor, (double) fallLength) - 1.0);
-    display = target;
-    samplesLeft = 0;
 }
 
 template <typename FloatType>
@@ -54,9 +48,6 @@ void GainTap<FloatType>::startFall (FloatType newTarget)
     samplesLeft = fallLength;
     start = display;
     progress = 0;
-    const auto s = shapeSwitch ? shapeConstant : 1.0 - shapeConstant;
-    stepFactor = std::pow (1.0 / s - 1.0, 2.0 / fallLength);
-    increment = (stepFactor - 1.0) / (std::pow (stepFactor, (double) fallLength) - 1.0);
 }
 
 template <typename FloatType>

@@ -57,9 +57,12 @@ private:
     // Display smoother, message thread only.
     FloatType display = 0, target = 0, start = 0;
     int samplesLeft = 0;
-    bool shapeSwitch = false;
-    double shapeConstant = 0.12589254117941673; // 10^-0.9
-    double progress = 0, stepFactor = 1, increment = 0;
+    double progress = 0;
+
+    // The fall's shape is fixed: every fall steps by the same factor.
+    static constexpr double shapeConstant = 0.12589254117941673; // 10^-0.9
+    const double stepFactor = std::pow (1.0 / (1.0 - shapeConstant) - 1.0, 2.0 / fallLength);
+    const double increment = (stepFactor - 1.0) / (std::pow (stepFactor, (double) fallLength) - 1.0);
 
     juce::ListenerList<Reader> readers;
     std::atomic<bool> invertedFlag { false };
