@@ -20,6 +20,23 @@ struct StereoSignal
     }
 };
 
+// One call of process (band, detector) per block of the stereo signal, band cleared first.
+template <typename Process>
+void timeBlocks (benchmark::State& state, Process&& process)
+{
+    StereoSignal signal;
+
+    for (auto _ : state)
+    {
+        signal.band.clear();
+        juce::dsp::AudioBlock<float> band (signal.band), detector (signal.detector);
+        process (band, detector);
+        benchmark::DoNotOptimize (signal.band.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
 void configure (zov::DynamicsProcessor& processor, float rmsMs)
 {
     processor.setThreshold (-24.0f);
@@ -38,17 +55,7 @@ void BM_DynamicsProcessorStereo (benchmark::State& state)
     zov::DynamicsProcessor processor;
     configure (processor, (float) state.range (0));
     processor.prepare (sampleRate, blockSize);
-    StereoSignal signal;
-
-    for (auto _ : state)
-    {
-        signal.band.clear();
-        juce::dsp::AudioBlock<float> band (signal.band), detector (signal.detector);
-        processor.process (band, detector);
-        benchmark::DoNotOptimize (signal.band.getReadPointer (0));
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, [&] (auto& band, auto& detector) { processor.process (band, detector); });
 }
 BENCHMARK (BM_DynamicsProcessorStereo)->Arg (0)->Arg (10);
 
@@ -59,17 +66,7 @@ void BM_StereoCompressorLinked (benchmark::State& state)
     for (int i = 0; i < 2; ++i)
         configure (compressor.getProcessor (i), (float) state.range (0));
     compressor.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, 2 });
-    StereoSignal signal;
-
-    for (auto _ : state)
-    {
-        signal.band.clear();
-        juce::dsp::AudioBlock<float> band (signal.band), detector (signal.detector);
-        compressor.process (band, detector);
-        benchmark::DoNotOptimize (signal.band.getReadPointer (0));
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timeBlocks (state, [&] (auto& band, auto& detector) { compressor.process (band, detector); });
 }
 BENCHMARK (BM_StereoCompressorLinked)->Arg (0)->Arg (10);
 } // namespace

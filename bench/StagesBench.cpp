@@ -16,19 +16,26 @@ juce::AudioBuffer<float> noise()
     return buffer;
 }
 
-void gainSteady (benchmark::State& state)
+// One call of process (block) per iteration, on the same noise block throughout.
+template <typename Process>
+void timeBlocks (benchmark::State& state, Process&& process)
 {
-    const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
-    zov::GainProcessor<float, true> gain;
-    gain.setTargetGain (0.5f);
     auto b = noise();
     juce::dsp::AudioBlock<float> block (b);
 
     for (auto _ : state)
     {
-        gain.process (block);
+        process (block);
         benchmark::ClobberMemory();
     }
+}
+
+void gainSteady (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
+    zov::GainProcessor<float, true> gain;
+    gain.setTargetGain (0.5f);
+    timeBlocks (state, [&] (auto& block) { gain.process (block); });
 }
 BENCHMARK (gainSteady);
 
@@ -36,17 +43,14 @@ void gainRampEveryBlock (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI messageThread; // the taps' timers
     zov::GainProcessor<float, true> gain;
-    auto b = noise();
-    juce::dsp::AudioBlock<float> block (b);
     float target = 0.5f;
 
-    for (auto _ : state)
-    {
-        target = 1.5f - target;
-        gain.setTargetGain (target);
-        gain.process (block);
-        benchmark::ClobberMemory();
-    }
+    timeBlocks (state, [&] (auto& block)
+                {
+                    target = 1.5f - target;
+                    gain.setTargetGain (target);
+                    gain.process (block);
+                });
 }
 BENCHMARK (gainRampEveryBlock);
 
@@ -56,14 +60,7 @@ void limiterMode (benchmark::State& state)
     juce::AudioBuffer<float> crossfade (2, blockSize);
     zov::Limiter<false> limiter (crossfade);
     limiter.setMode ((int) state.range (0));
-    auto b = noise();
-    juce::dsp::AudioBlock<float> block (b);
-
-    for (auto _ : state)
-    {
-        limiter.process (block);
-        benchmark::ClobberMemory();
-    }
+    timeBlocks (state, [&] (auto& block) { limiter.process (block); });
 }
 BENCHMARK (limiterMode)->Arg (0)->Arg (1)->Arg (2);
 
@@ -72,14 +69,7 @@ void stereoMode (benchmark::State& state)
     juce::AudioBuffer<float> crossfade (2, blockSize);
     zov::StereoModeProcessor<false> processor (crossfade);
     processor.setMode ((int) state.range (0));
-    auto b = noise();
-    juce::dsp::AudioBlock<float> block (b);
-
-    for (auto _ : state)
-    {
-        processor.process (block);
-        benchmark::ClobberMemory();
-    }
+    timeBlocks (state, [&] (auto& block) { processor.process (block); });
 }
 BENCHMARK (stereoMode)->DenseRange (0, 5);
 
@@ -87,17 +77,14 @@ void stereoModeSwitchEveryBlock (benchmark::State& state)
 {
     juce::AudioBuffer<float> crossfade (2, blockSize);
     zov::StereoModeProcessor<false> processor (crossfade);
-    auto b = noise();
-    juce::dsp::AudioBlock<float> block (b);
     int mode = 0;
 
-    for (auto _ : state)
-    {
-        mode = (mode + 1) % 6;
-        processor.setMode (mode);
-        processor.process (block);
-        benchmark::ClobberMemory();
-    }
+    timeBlocks (state, [&] (auto& block)
+                {
+                    mode = (mode + 1) % 6;
+                    processor.setMode (mode);
+                    processor.process (block);
+                });
 }
 BENCHMARK (stereoModeSwitchEveryBlock);
 } // namespace
