@@ -21,9 +21,8 @@ int DynamicsProcessor::lengthInSamples (float ms) const noexcept
     return samples > 0.0 ? (int) std::min (samples, (double) std::numeric_limits<int>::max()) : 0;
 }
 
-int DynamicsProcessor::windowLengthFor (float ms) const noexcept
+int DynamicsProcessor::windowLengthFor (float clampedMs) const noexcept
 {
-    const auto clampedMs = ms > 0.0f ? std::min (ms, maximumRmsWindowMs) : 0.0f;
     const auto samples = (int) ((double) sampleRate.load() * ((double) clampedMs / 1000.0));
     return std::min (samples, (int) rmsRing.size());
 }
@@ -40,17 +39,10 @@ void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
     const auto fs = (float) newSampleRate;
     sampleRate.store (fs);
 
-    appliedAttackMs = attackMs.load();
-    appliedReleaseMs = releaseMs.load();
-    attackCoefficient = smoothingCoefficient (appliedAttackMs, fs);
-    releaseCoefficient = smoothingCoefficient (appliedReleaseMs, fs);
+    // Every time setting is derived afresh for the new rate.
+    appliedAttackMs = appliedReleaseMs = appliedHoldMs = appliedPunchMs = std::numeric_limits<float>::quiet_NaN();
+    updateTimeSettings();
     coefficientInUse = attackCoefficient;
-
-    appliedHoldMs = holdMs.load();
-    appliedPunchMs = punchMs.load();
-    holdLength = lengthInSamples (appliedHoldMs);
-    punchLength = lengthInSamples (appliedPunchMs);
-    punchEnabled = punchEnabledPending.load();
 
     // The level envelope rises at once and falls with a 20 ms time setting.
     envelopeFallCoefficient = std::exp (-juce::MathConstants<float>::twoPi * 1000.0f / (fs * 20.0f));

@@ -78,7 +78,7 @@ private:
     void applyRms (int numSamples) noexcept;
     void computeGains (const GainLaw& law, int numSamples) noexcept;
     int lengthInSamples (float ms) const noexcept;
-    int windowLengthFor (float ms) const noexcept;
+    int windowLengthFor (float clampedMs) const noexcept;
 
     // Settings, written by any thread.
     std::atomic<float> sampleRate { 44100.0f };
@@ -92,8 +92,9 @@ private:
     std::atomic<int> rmsWindowSamples { 0 };
     std::atomic<int> detectorTopology { 0 };
 
-    // Values the derived state was last computed from (-1: not yet).
-    float appliedAttackMs = -1.0f, appliedReleaseMs = -1.0f, appliedHoldMs = -1.0f, appliedPunchMs = -1.0f;
+    // Values the derived state was last computed from (NaN: not yet).
+    float appliedAttackMs = std::numeric_limits<float>::quiet_NaN(), appliedReleaseMs = appliedAttackMs,
+          appliedHoldMs = appliedAttackMs, appliedPunchMs = appliedAttackMs;
     int appliedRmsWindow = 0;
 
     // Audio-thread state.
