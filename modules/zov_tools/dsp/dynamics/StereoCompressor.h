@@ -44,9 +44,9 @@ public:
     const DynamicsProcessor& getProcessor (int index) const noexcept { return *processors.getUnchecked (index); }
 
     // Any thread; each takes effect through a crossfade in a later block.
-    void setLinked (bool shouldLink) noexcept { store (linkedPending, shouldLink, linkedId); }
-    void setEnabled (bool shouldBeEnabled) noexcept { store (enabledPending, shouldBeEnabled, enabledId); }
-    void setCompressorMode (int topology) noexcept { store (compressorModePending, topology, compressorModeId); }
+    void setLinked (bool shouldLink) noexcept { this->setPending (linkedPending, shouldLink, linkedId); }
+    void setEnabled (bool shouldBeEnabled) noexcept { this->setPending (enabledPending, shouldBeEnabled, enabledId); }
+    void setCompressorMode (int topology) noexcept { this->setPending (compressorModePending, topology, compressorModeId); }
 
     // Live values, audio thread.
     bool isLinked() const noexcept { return linked; }
@@ -96,13 +96,6 @@ public:
     }
 
 private:
-    template <typename T>
-    void store (std::atomic<T>& pending, T value, const juce::Identifier& identifier) noexcept
-    {
-        pending.exchange (value);
-        this->raiseParameterFlag (identifier);
-    }
-
     static juce::dsp::AudioBlock<float> detectorChannel (const juce::dsp::AudioBlock<float>& detector, size_t channel) noexcept
     {
         return detector.getNumChannels() == 0 ? detector : detector.getSingleChannelBlock (channel);

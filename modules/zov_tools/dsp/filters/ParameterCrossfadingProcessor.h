@@ -93,6 +93,15 @@ public:
     juce::AudioBuffer<float>& getCrossfadeBuffer() noexcept { return crossfadeBuffer; }
 
 protected:
+    /** Any thread: the pending value first, then its flag, so that the block taking the
+        flag reads the new value. */
+    template <typename T>
+    void setPending (std::atomic<T>& pending, T value, const juce::Identifier& identifier) noexcept
+    {
+        pending.exchange (value);
+        raiseParameterFlag (identifier);
+    }
+
     // Factor of sample i is start + i * delta, accumulated by repeated addition.
     static void applyRamp (juce::dsp::AudioBlock<float>& block, float start, float delta) noexcept
     {

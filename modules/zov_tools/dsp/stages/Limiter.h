@@ -34,15 +34,13 @@ public:
     /** Any thread: played at a later block as a crossfade. */
     void setMode (int newMode) noexcept
     {
-        pendingMode.exchange (newMode);
-        this->raiseParameterFlag (modeIdt);
+        this->setPending (pendingMode, newMode, modeIdt);
     }
 
     /** Any thread, linear: played at a later block as a crossfade. */
     void setPeakLimit (float newLimit) noexcept
     {
-        pendingPeakLimit.exchange (newLimit);
-        this->raiseParameterFlag (peakLimitIdt);
+        this->setPending (pendingPeakLimit, newLimit, peakLimitIdt);
     }
 
     int getMode() const noexcept { return mode; }

@@ -31,8 +31,7 @@ public:
     /** Any thread: the switch is played at a later block as a crossfade. */
     void setEnabled (bool shouldEncode) noexcept
     {
-        pendingEnabled.exchange (shouldEncode);
-        this->raiseParameterFlag (stateChangeIdt);
+        this->setPending (pendingEnabled, shouldEncode, stateChangeIdt);
     }
 
     /** Audio thread only, no crossfade of its own: for an owner that plays

@@ -47,8 +47,7 @@ public:
     /** Any thread: the new mode is played at a later block as a crossfade. */
     void setMode (int newMode) noexcept
     {
-        pendingMode.exchange (newMode);
-        this->raiseParameterFlag (modeChangeIdt);
+        this->setPending (pendingMode, newMode, modeChangeIdt);
     }
 
     int getMode() const noexcept { return mode; }
