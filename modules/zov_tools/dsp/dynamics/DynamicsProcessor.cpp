@@ -55,11 +55,8 @@ void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
     rmsWindowSamples.store (windowLengthFor (rmsWindowMs.load()));
     appliedRmsWindow = rmsWindowSamples.load();
 
-    currentGain = 0.0;
+    resetHistory();
     wasAttacking = false;
-    holdCounter = 0;
-    rmsPosition = 0;
-    rmsSum = 0.0;
     blockExtremeGain = 0.0;
 }
 
