@@ -61,7 +61,6 @@ juce::dsp::AudioBlock<float> leadingBlock (juce::AudioBuffer<float>& buffer, int
 
 DynamicFilter::DynamicFilter (int index, juce::AudioBuffer<float>& sharedCrossfadeBuffer)
     : ParameterCrossfadingProcessor (sharedCrossfadeBuffer),
-      compressor (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
       stereoMode (sharedCrossfadeBuffer),
       bandIndex (juce::jlimit (0, numBands - 1, index))
 {
