@@ -11,6 +11,19 @@ double smoothingCoefficient (float ms, float sampleRate) noexcept
 {
     return ms > 0.0f ? 1.0 - std::exp (-1.0 / (0.001 * (double) ms * (double) sampleRate)) : 1.0;
 }
+
+// Copies a setting into its applied value; true when that changed it (always while
+// the applied value is NaN).
+bool takeChange (const std::atomic<float>& setting, float& applied) noexcept
+{
+    const auto value = setting.load();
+
+    if (value == applied)
+        return false;
+
+    applied = value;
+    return true;
+}
 } // namespace
 
 DynamicsProcessor::DynamicsProcessor (float, float, float, float, float, float, float) {}
@@ -75,29 +88,17 @@ void DynamicsProcessor::updateTimeSettings() noexcept
 
     const auto fs = sampleRate.load();
 
-    if (const auto ms = punchMs.load(); ms != appliedPunchMs)
-    {
-        punchLength = lengthInSamples (ms);
-        appliedPunchMs = ms;
-    }
+    if (takeChange (punchMs, appliedPunchMs))
+        punchLength = lengthInSamples (appliedPunchMs);
 
-    if (const auto ms = holdMs.load(); ms != appliedHoldMs)
-    {
-        holdLength = lengthInSamples (ms);
-        appliedHoldMs = ms;
-    }
+    if (takeChange (holdMs, appliedHoldMs))
+        holdLength = lengthInSamples (appliedHoldMs);
 
-    if (const auto ms = attackMs.load(); ms != appliedAttackMs)
-    {
-        attackCoefficient = smoothingCoefficient (ms, fs);
-        appliedAttackMs = ms;
-    }
+    if (takeChange (attackMs, appliedAttackMs))
+        attackCoefficient = smoothingCoefficient (appliedAttackMs, fs);
 
-    if (const auto ms = releaseMs.load(); ms != appliedReleaseMs)
-    {
-        releaseCoefficient = smoothingCoefficient (ms, fs);
-        appliedReleaseMs = ms;
-    }
+    if (takeChange (releaseMs, appliedReleaseMs))
+        releaseCoefficient = smoothingCoefficient (appliedReleaseMs, fs);
 
     // With neither hold nor punch there is nothing left to wait for.
     if (holdLength < 1 && punchLength < 1)
