@@ -56,16 +56,20 @@ struct SharedBuffer
     juce::AudioBuffer<float> buffer { 4, 64 };
 };
 
-void process (zov::StereoModeProcessor<false>& p, juce::AudioBuffer<float>& b)
+template <typename Stage>
+void process (Stage& stage, juce::AudioBuffer<float>& b)
 {
     juce::dsp::AudioBlock<float> block (b);
-    p.process (block);
+    stage.process (block);
 }
 
-void process (zov::MidSideEncoder<false>& e, juce::AudioBuffer<float>& b)
+// A fresh input block after one pass through the stage.
+template <typename Stage>
+juce::AudioBuffer<float> processInput (Stage& stage, int channels)
 {
-    juce::dsp::AudioBlock<float> block (b);
-    e.process (block);
+    auto b = makeInput (channels);
+    process (stage, b);
+    return b;
 }
 
 //==============================================================================
@@ -75,20 +79,17 @@ TEST (MidSideEncoder, EncodesOnlyOnceEnabledAndScalesEveryChannel)
     zov::MidSideEncoder<false> encoder (shared.buffer);
     EXPECT_FLOAT_EQ (encoder.getScale(), k);
 
-    auto off = makeInput (3);
-    process (encoder, off);
+    const auto off = processInput (encoder, 3);
     const auto reference = makeInput (3);
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (off.getSample (c, i), reference.getSample (c, i)) << "disabled encoder changed the signal";
 
     encoder.setEnabled (true);
-    auto switching = makeInput (3);
-    process (encoder, switching);
+    const auto switching = processInput (encoder, 3);
     EXPECT_TRUE (encoder.isEnabled());
 
-    auto on = makeInput (3);
-    process (encoder, on);
+    const auto on = processInput (encoder, 3);
 
     for (int i = 0; i < blockSize; ++i)
     {
@@ -136,8 +137,7 @@ TEST (MidSideEncoder, MonoBlockPassesEvenWhenEnabled)
 
     for (int block = 0; block < 2; ++block) // the switching block and a steady one
     {
-        auto mono = makeInput (1);
-        process (encoder, mono);
+        const auto mono = processInput (encoder, 1);
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (mono.getSample (0, i), leftInput (i));
     }
@@ -185,10 +185,8 @@ TEST (MidSideEncoderIO, ChangingOneSwitchLeavesTheOtherPathUntouched)
     process (pair.getOutputEncoder(), warmUp);
 
     pair.setEncodeOutput (true);
-    auto coded = makeInput (2);
-    process (pair.getInputEncoder(), coded);
-    auto plain = makeInput (2);
-    process (pair.getOutputEncoder(), plain);
+    const auto coded = processInput (pair.getInputEncoder(), 2);
+    const auto plain = processInput (pair.getOutputEncoder(), 2);
 
     for (int i = 0; i < blockSize; ++i)
     {
@@ -210,13 +208,11 @@ TEST (StereoModeProcessor, EveryModeOnATwoChannelBlock)
         processor.prepare (juce::dsp::ProcessSpec { 44100.0, 64, 2 });
         processor.setMode (mode);
 
-        auto switching = makeInput (2);
-        process (processor, switching);
+        processInput (processor, 2); // the switching block
         EXPECT_EQ (processor.getMode(), mode);
         EXPECT_EQ (processor.getEncoder().isEnabled(), mode >= 3) << mode;
 
-        auto steady = makeInput (2);
-        process (processor, steady);
+        const auto steady = processInput (processor, 2);
 
         for (int i = 0; i < blockSize; ++i)
         {
@@ -265,16 +261,13 @@ TEST (StereoModeProcessor, SwitchingBlockIsOneCrossfadeIntoTheNewMode)
         processor.prepare (juce::dsp::ProcessSpec { 44100.0, 64, 2 });
 
         processor.setMode (from);
-        auto settle = makeInput (2);
-        process (processor, settle);
+        processInput (processor, 2); // settles on the old mode
 
         processor.setMode (to);
-        auto switching = makeInput (2);
-        process (processor, switching);
+        const auto switching = processInput (processor, 2);
         EXPECT_EQ (processor.getEncoder().isEnabled(), to >= 3);
 
-        auto after = makeInput (2);
-        process (processor, after);
+        const auto after = processInput (processor, 2);
 
         for (int i = 0; i < blockSize; ++i)
         {
@@ -300,12 +293,10 @@ TEST (StereoModeProcessor, ReselectingAnEquivalentModeChangesNothing)
         SharedBuffer shared;
         zov::StereoModeProcessor<false> processor (shared.buffer);
         processor.setMode (from);
-        auto settle = makeInput (2);
-        process (processor, settle);
+        processInput (processor, 2); // settles on the old mode
 
         processor.setMode (to);
-        auto b = makeInput (2);
-        process (processor, b);
+        const auto b = processInput (processor, 2);
         EXPECT_EQ (processor.getMode(), to);
 
         for (int i = 0; i < blockSize; ++i)
