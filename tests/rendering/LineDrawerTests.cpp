@@ -19,6 +19,19 @@ zov::RenderedPath makePath (juce::Path path)
 {
     return zov::RenderedPath (std::move (path), 3, 0, juce::Colours::white, 0.004f, 0.01f);
 }
+
+// Builds vertices for one drawer area, keeping the scratch list and reserve between paths
+// as the drawer does.
+struct VertexBuilder
+{
+    VertexBuilder (juce::Rectangle<int> area, int targetWidth, int targetHeight) : mapping (area, targetWidth, targetHeight) {}
+
+    void build (zov::RenderedPath& path) { zov::OpenGLLineDrawer::buildVertices (path, mapping, scratch, reserve); }
+
+    zov::GLGeometry::NormalisedDeviceMapping mapping;
+    std::vector<juce::Point<float>> scratch;
+    size_t reserve = 0;
+};
 } // namespace
 
 TEST (RenderedPath, HoldsOneLineStripCall)
@@ -50,15 +63,13 @@ TEST (RenderedPath, OnlyMovesAreNotDrawable)
 TEST (OpenGLLineDrawer, VerticesLandOnTheDrawersArea)
 {
     // A drawer of 200 x 100 at (100, 50) from the top-left of a 400 x 200 target.
-    const zov::GLGeometry::NormalisedDeviceMapping mapping ({ 100, 50, 200, 100 }, 400, 200);
-    std::vector<juce::Point<float>> scratch;
-    size_t reserve = 0;
+    VertexBuilder builder ({ 100, 50, 200, 100 }, 400, 200);
 
     juce::Path diagonal;
     diagonal.startNewSubPath (0, 0);
     diagonal.lineTo (200.7f, 100.2f);
     auto path = makePath (diagonal);
-    zov::OpenGLLineDrawer::buildVertices (path, mapping, scratch, reserve);
+    builder.build (path);
 
     const auto v = verticesOf (path);
     ASSERT_EQ (v.size(), 2u);
@@ -67,15 +78,13 @@ TEST (OpenGLLineDrawer, VerticesLandOnTheDrawersArea)
     EXPECT_NEAR (v[1].x, 0.5f, 1e-6f);    // (w, h): the bottom-right corner
     EXPECT_NEAR (v[1].y, -0.5f, 1e-6f);
     EXPECT_EQ (path.vertexDataSize, 16u);
-    EXPECT_EQ (reserve, 52u);
-    EXPECT_GE (scratch.capacity(), 52u);
+    EXPECT_EQ (builder.reserve, 52u);
+    EXPECT_GE (builder.scratch.capacity(), 52u);
 }
 
 TEST (OpenGLLineDrawer, SubPathsJoinIntoOneStrip)
 {
-    const zov::GLGeometry::NormalisedDeviceMapping mapping ({ 0, 0, 100, 100 }, 100, 100);
-    std::vector<juce::Point<float>> scratch;
-    size_t reserve = 0;
+    VertexBuilder builder ({ 0, 0, 100, 100 }, 100, 100);
 
     juce::Path two;
     two.startNewSubPath (0, 0);
@@ -84,7 +93,7 @@ TEST (OpenGLLineDrawer, SubPathsJoinIntoOneStrip)
     two.startNewSubPath (0, 100);
     two.lineTo (100, 100);
     auto path = makePath (two);
-    zov::OpenGLLineDrawer::buildVertices (path, mapping, scratch, reserve);
+    builder.build (path);
 
     const auto v = verticesOf (path);
     const std::vector<juce::Point<float>> expected { { -1, 1 }, { 0, 1 }, { 0, 0 }, { -1, -1 }, { 1, -1 } };
@@ -125,9 +134,7 @@ TEST (OpenGLLineDrawer, PublishingSwapsTheLists)
 
 TEST (OpenGLLineDrawer, ScratchListKeepsSpareRoomForSlightlyLongerPaths)
 {
-    const zov::GLGeometry::NormalisedDeviceMapping mapping ({ 0, 0, 600, 100 }, 600, 100);
-    std::vector<juce::Point<float>> scratch;
-    size_t reserve = 0;
+    VertexBuilder builder ({ 0, 0, 600, 100 }, 600, 100);
 
     const auto wave = [] (int points)
     {
@@ -141,14 +148,14 @@ TEST (OpenGLLineDrawer, ScratchListKeepsSpareRoomForSlightlyLongerPaths)
     };
 
     auto first = wave (512);
-    zov::OpenGLLineDrawer::buildVertices (first, mapping, scratch, reserve);
+    builder.build (first);
     ASSERT_EQ (first.vertexCount, 512);
-    EXPECT_EQ (reserve, 562u);
+    EXPECT_EQ (builder.reserve, 562u);
 
     // 540 points fit into the spare room; the vertex block itself comes from malloc.
     auto second = wave (540);
     zov_test::AllocationCounter counter;
-    zov::OpenGLLineDrawer::buildVertices (second, mapping, scratch, reserve);
+    builder.build (second);
     EXPECT_EQ (counter.count(), 0u);
     EXPECT_EQ (second.vertexCount, 540);
 }
