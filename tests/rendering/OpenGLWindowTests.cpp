@@ -62,6 +62,13 @@ void settle (StandInWindow& w)
     ASSERT_TRUE (w.waitForFrames (6));
 }
 
+void openScene (StandInWindow& w, juce::Point<int> position)
+{
+    addScene (w);
+    w.open (position);
+    settle (w);
+}
+
 juce::Colour pixelAt (const juce::Image& screen, StandInWindow& w, juce::Point<float> local)
 {
     const auto p = w.getScreenPosition() + local.roundToInt();
@@ -142,9 +149,7 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
     REQUIRE_DISPLAY();
 
     StandInWindow w (300, 200);
-    addScene (w);
-    w.open ({ 540, 40 });
-    settle (w);
+    openScene (w, { 540, 40 });
 
     // A loaded machine may pump for longer than asked: the "still blank" checks only
     // hold while less than the blank time has passed since the resize.
@@ -261,9 +266,7 @@ TEST (OpenGLWindow, RecreatedContextRestoresThePicture)
     REQUIRE_DISPLAY();
 
     StandInWindow w (300, 200);
-    addScene (w);
-    w.open ({ 40, 400 });
-    settle (w);
+    openScene (w, { 40, 400 });
     expectScene (w, 1.0f);
 
     w.windowContext.detach();
