@@ -155,16 +155,19 @@ void WindowOpenGLContext::newOpenGLContextCreated()
 void WindowOpenGLContext::announceContextCreated()
 {
     creationPending = false;
+    notifyRenderers (&juce::OpenGLRenderer::newOpenGLContextCreated);
+    contextAnnounced = true;
+}
 
+void WindowOpenGLContext::notifyRenderers (void (juce::OpenGLRenderer::*call)())
+{
     if (auto* own = dynamic_cast<juce::OpenGLRenderer*> (attachedComponent))
-        own->newOpenGLContextCreated();
+        (own->*call)();
 
     const juce::ScopedLock sl (renderTargetLock);
 
     for (size_t i = 0; i < renderTargets.size(); ++i)
-        renderTargets[i]->newOpenGLContextCreated();
-
-    contextAnnounced = true;
+        (renderTargets[i]->*call)();
 }
 
 void WindowOpenGLContext::openGLContextClosing()
@@ -184,14 +187,7 @@ void WindowOpenGLContext::openGLContextClosing()
         return;
     }
 
-    if (auto* own = dynamic_cast<juce::OpenGLRenderer*> (attachedComponent))
-        own->openGLContextClosing();
-
-    const juce::ScopedLock sl (renderTargetLock);
-
-    for (size_t i = 0; i < renderTargets.size(); ++i)
-        renderTargets[i]->openGLContextClosing();
-
+    notifyRenderers (&juce::OpenGLRenderer::openGLContextClosing);
     viewportValid = false;
 }
 

@@ -68,6 +68,8 @@ public:
 private:
     bool refreshDisplayScale();
     void announceContextCreated();
+    /** The attached component (when it draws too) and then every target, in order. */
+    void notifyRenderers (void (juce::OpenGLRenderer::*call)());
     void runJobs();
     void clearToBlack();
     juce::Point<int> topLevelPosition (juce::Component& c) const;
