@@ -30,12 +30,7 @@ juce::Rectangle<int> continuousHookArea (juce::Rectangle<int> area)
 
 juce::Rectangle<int> scissorFor (juce::Rectangle<int> renderBounds, juce::Rectangle<int> clip)
 {
-    const auto visible = renderBounds.getIntersection (clip);
-
-    if (visible.getWidth() <= 0 || visible.getHeight() <= 0)
-        return {};
-
-    return visible;
+    return continuousPaintArea (renderBounds, clip).value_or (juce::Rectangle<int>());
 }
 
 juce::Rectangle<int> toTopDown (juce::Rectangle<int> r, int targetHeight)
