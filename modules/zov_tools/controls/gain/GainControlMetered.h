@@ -28,14 +28,8 @@ public:
           rightMeter ("right meter " + parameterID),
           levelDisplay (tapsToRead)
     {
-        leftMeter.setTapToRead (taps.getTap (0));
-        rightMeter.setTapToRead (taps.getTap (rightChannel()));
-        leftClip.setTapToRead (taps.getTap (0));
-        rightClip.setTapToRead (taps.getTap (rightChannel()));
-
+        readTaps();
         addAsChangeListenerTo (taps);
-        leftMeter.setTapToRead (taps.getTap (0));
-        rightMeter.setTapToRead (taps.getTap (rightChannel()));
 
         valueBox.setFont (juce::Font (11.0f));
 
@@ -96,10 +90,7 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
-        leftClip.setTapToRead (taps.getTap (0));
-        rightClip.setTapToRead (taps.getTap (rightChannel()));
-        leftMeter.setTapToRead (taps.getTap (0));
-        rightMeter.setTapToRead (taps.getTap (rightChannel()));
+        readTaps();
     }
 
     void setLeftOverageImage (juce::Image image, int) { leftClip.painter.setStrip (image, 3); }
@@ -137,6 +128,15 @@ public:
 
 private:
     int rightChannel() const { return taps.getNumChannels() >= 2 ? 1 : 0; }
+
+    // Which tap feeds the right-hand parts follows the channel count, set on prepare.
+    void readTaps()
+    {
+        leftClip.setTapToRead (taps.getTap (0));
+        rightClip.setTapToRead (taps.getTap (rightChannel()));
+        leftMeter.setTapToRead (taps.getTap (0));
+        rightMeter.setTapToRead (taps.getTap (rightChannel()));
+    }
 
     template <typename Part>
     void addPart (Part& part)
