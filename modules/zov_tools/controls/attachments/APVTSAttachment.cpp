@@ -22,8 +22,7 @@ void APVTSAttachment::sendInitialUpdate()
 
 void APVTSAttachment::setValueFromAttached (float plainValue)
 {
-    value.exchange (parameter.convertTo0to1 (plainValue));
-    controlToParameterPending.exchange (true);
+    storeFromControl (parameter.convertTo0to1 (plainValue));
 }
 
 juce::NormalisableRange<double> APVTSAttachment::getNormalisableRange()
@@ -35,8 +34,7 @@ juce::NormalisableRange<double> APVTSAttachment::getNormalisableRange()
 
 void APVTSAttachment::setValueFromAttached (const juce::String& text)
 {
-    value.exchange (parameter.getValueForText (text));
-    controlToParameterPending.exchange (true);
+    storeFromControl (parameter.getValueForText (text));
 }
 
 juce::String APVTSAttachment::getText()
@@ -132,8 +130,7 @@ void APVTSSliderAttachment::controlChanged()
     if (attachment.updatingControl || juce::ModifierKeys::currentModifiers.isRightButtonDown())
         return;
 
-    attachment.value.exchange (attachment.parameter.convertTo0to1 ((float) slider.getValue()));
-    attachment.controlToParameterPending.exchange (true);
+    attachment.storeFromControl (attachment.parameter.convertTo0to1 ((float) slider.getValue()));
 }
 
 void APVTSSliderAttachment::setControlValue (float plainValue)
@@ -180,8 +177,7 @@ void APVTSButtonAttachment::buttonClicked (juce::Button*)
     if (attachment.updatingControl)
         return;
 
-    attachment.value.exchange (attachment.parameter.convertTo0to1 (button.getToggleState() ? 1.0f : 0.0f));
-    attachment.controlToParameterPending.exchange (true);
+    attachment.storeFromControl (attachment.parameter.convertTo0to1 (button.getToggleState() ? 1.0f : 0.0f));
 }
 
 void APVTSButtonAttachment::setControlValue (float plainValue)

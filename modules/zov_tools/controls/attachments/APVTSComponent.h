@@ -17,8 +17,6 @@ public:
     {
         juce::ignoreUnused (unused);
         jassert (store != nullptr);
-        parameterID = id;
-        parameter = store->getParameter (id);
         setParameter (id);
     }
 

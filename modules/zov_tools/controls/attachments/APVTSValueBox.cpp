@@ -38,9 +38,7 @@ void APVTSValueBox::textChanged()
     if (attachment != nullptr && ! attachment->attachment.updatingControl)
     {
         auto& p = attachment->parameter;
-        const auto v = p.convertTo0to1 (p.convertFrom0to1 (p.getValueForText (getText())));
-        attachment->attachment.value.exchange (v);
-        attachment->attachment.controlToParameterPending.exchange (true);
+        attachment->attachment.storeFromControl (p.convertTo0to1 (p.convertFrom0to1 (p.getValueForText (getText()))));
     }
 
     repaint();

@@ -18,6 +18,13 @@ public:
     virtual juce::String getTextFromValue (double v) = 0;
     virtual juce::String getParameterName() = 0;
 
+    /** A value from the control, written on the next tick. */
+    void storeFromControl (float newValue) noexcept
+    {
+        value.exchange (newValue);
+        controlToParameterPending.exchange (true);
+    }
+
     bool updating = false;
     std::function<void (float)> callback;
     std::atomic<float> value { 0.0f };

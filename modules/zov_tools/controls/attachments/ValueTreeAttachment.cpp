@@ -44,8 +44,7 @@ void ValueTreeAttachment::sendInitialUpdate()
 
 void ValueTreeAttachment::setValueFromAttached (float v)
 {
-    value.exchange (v);
-    controlToParameterPending.exchange (true);
+    storeFromControl (v);
 
     if (range == nullptr || callback == nullptr)
         return;
