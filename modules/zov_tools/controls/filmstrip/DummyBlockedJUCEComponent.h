@@ -126,14 +126,7 @@ protected:
     void hideControl()
     {
         const juce::ScopedValueSetter<bool> svs (updatingVisibility, true);
-        const auto wasVisible = T::isVisible();
-        juce::Component::setVisible (false);
-
-        if (! this->glVisible.exchange (true))
-            this->openGLVisibilityChanged (true);
-
-        if (! wasVisible && this->childrenOnly)
-            cachedVisibilityChanged();
+        this->hideKeepingOpenGLVisible();
     }
 
 private:

@@ -29,19 +29,10 @@ juce::Rectangle<int> FloatingImageSlider::transformedBounds() const
 
 void FloatingImageSlider::setThumbImage (juce::Image image)
 {
-    if (thumbImage != image)
-        thumbImage = image;
-
+    thumbImage = image;
     thumb.setImage (image);
     lastThumbY = -999;
     setImageBounds (true);
-}
-
-int FloatingImageSlider::thumbYForValue() const
-{
-    const auto th = thumbImage.isValid() ? thumbImage.getHeight() : 0;
-    const auto p = range.convertTo0to1 ((float) getValue());
-    return (int) ((1.0f - p) * (float) (getHeight() - th));
 }
 
 void FloatingImageSlider::setImageBounds (bool force)
@@ -95,18 +86,7 @@ void FloatingImageSlider::addedToComponentAndRenderer (juce::Component* parentCo
     passThrough.addMouseListener (parentComponent, true);
 
     passThrough.setBounds (transformedBounds());
-
-    {
-        const auto wasVisible = isVisible();
-        juce::Component::setVisible (false);
-
-        if (! glVisible.exchange (true))
-            openGLVisibilityChanged (true);
-
-        if (! wasVisible && childrenOnly)
-            cachedVisibilityChanged();
-    }
-
+    hideKeepingOpenGLVisible();
     parentComponent->removeChildComponent (this);
     placed = true;
     thumb.setMasterRenderer (newMaster, true);

@@ -15,9 +15,6 @@ public:
     /** Moves the thumb when its y position changed, or always with force. */
     void setImageBounds (bool force);
 
-    /** The thumb's top for the current value, before any placement offset. */
-    int thumbYForValue() const;
-
     void initValueChangedFns() override;
     void cachedResized() override;
     void cachedMoved() override;

@@ -300,10 +300,7 @@ public:
 
             if (openGLBounds == r)
                 return;
-        }
 
-        {
-            const juce::ScopedLock sl (openGLBoundsLock);
             openGLBounds = r;
         }
 
@@ -364,6 +361,14 @@ protected:
             return (float) c->getRenderingScale();
 
         return 1.0f;
+    }
+
+    /** Hides the JUCE component while the render tree keeps drawing it. */
+    void hideKeepingOpenGLVisible()
+    {
+        const auto wasVisible = Base::isVisible();
+        juce::Component::setVisible (false);
+        storeGLVisibility (true, false, wasVisible);
     }
 
 private:
