@@ -1,5 +1,6 @@
 #include "HostSupport.h"
 #include "PluginHost.h"
+#include "../support/MessageLoop.h"
 #include "../support/BusLayoutCases.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST (HostProcessing, ReportedLatencyIsTheMeasuredDelay)
             instance->prepareToPlay (rate, blockSize);
 
             const auto expected = (int) (lookaheadMs / 1000.0 * rate);
-            EXPECT_TRUE (pumpUntil ([&] { return instance->getLatencySamples() == expected; }, 2000))
+            EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return instance->getLatencySamples() == expected; }, 2000))
                 << instance->getLatencySamples();
             EXPECT_EQ (measuredDelay (*instance, blockSize, expected + 4 * blockSize), instance->getLatencySamples());
         }

@@ -1,11 +1,5 @@
 #include "HostSupport.h"
 
-namespace juce
-{
-// JUCE's own per-platform message pump.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace quillon_host
 {
 juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
@@ -125,21 +119,5 @@ juce::MemoryBlock hostStateFor (const juce::MemoryBlock& pluginState)
     juce::MemoryBlock result;
     juce::AudioProcessor::copyXmlToBinary (state, result);
     return result;
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
 }
 } // namespace quillon_host

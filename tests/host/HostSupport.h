@@ -37,8 +37,4 @@ juce::MemoryBlock pluginStateOf (const juce::MemoryBlock& hostState);
 
 /** A host state that hands the given bytes to the plug-in's set-state call. */
 juce::MemoryBlock hostStateFor (const juce::MemoryBlock& pluginState);
-
-/** Runs the message loop until the condition holds; the VST3 wrappers report some
-    changes (latency among them) asynchronously. */
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 } // namespace quillon_host

@@ -1,5 +1,6 @@
 #include "HostSupport.h"
 #include "PluginHost.h"
+#include "../support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST (ProcessorInHost, ReportsTheLookaheadAsLatency)
 
         processSignal (*instance, 256, 256, [] (int, int) { return 0.0f; });
 
-        EXPECT_TRUE (pumpUntil ([&] { return instance->getLatencySamples() == c.samples; }, 2000))
+        // The wrapper reports latency changes asynchronously.
+        EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return instance->getLatencySamples() == c.samples; }, 2000))
             << c.milliseconds << " ms reported " << instance->getLatencySamples();
         instance->releaseResources();
     }
