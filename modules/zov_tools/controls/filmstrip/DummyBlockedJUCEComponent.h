@@ -60,7 +60,7 @@ public:
     {
         dummyMoved();
         placeParts();
-        forwardFullRepaint (dummy);
+        dummy.signalPaint (true);
     }
 
     void cachedVisibilityChanged() override
@@ -88,15 +88,13 @@ public:
 
     void paintSignaled() override
     {
-        forwardFullRepaint (dummy);
+        dummy.signalPaint (true);
     }
 
     void setContinuousRendering (bool on) override
     {
-        dummy.continuousRendering.exchange (on);
-        dummy.signalPaint (true);
-        this->continuousRendering.exchange (on);
-        this->signalPaint (true);
+        dummy.setContinuousRendering (on);
+        Cached::setContinuousRendering (on);
     }
 
     void toFrontCached() override
@@ -105,16 +103,6 @@ public:
         this->toFrontOpenGL();
         dummy.toFront (true);
         dummy.toFrontOpenGL();
-    }
-
-    /** Sets a cached component's three repaint flags and tells it. */
-    template <typename C>
-    static void forwardFullRepaint (C& c)
-    {
-        c.painter.needsRedraw.exchange (true);
-        c.repaintRequested.exchange (true);
-        c.openGLRepaintPending.exchange (true);
-        c.paintSignaled();
     }
 
     bool updatingVisibility = false;

@@ -60,7 +60,7 @@ void Slider::enablementChanged()
 
 void Slider::paintSignaled()
 {
-    forwardFullRepaint (stripPainter);
+    stripPainter.signalPaint (true);
 }
 
 void Slider::dummyResized()
@@ -70,7 +70,7 @@ void Slider::dummyResized()
     if (placed)
     {
         stripPainter.resized();
-        forwardFullRepaint (stripPainter);
+        stripPainter.signalPaint (true);
     }
 }
 
@@ -78,7 +78,7 @@ void Slider::dummyAddedToComponentAndRenderer (juce::Component*, OpenGLMasterRen
 {
     stripPainter.setBounds (0, 0, getWidth(), getHeight());
     stripPainter.setName ("Film Strip for: " + getName());
-    forwardFullRepaint (stripPainter);
+    stripPainter.signalPaint (true);
     removeChildComponent (&dummy);
     unlinkChildOpenGLSubRenderer (*this, dummy);
     placed = true;
