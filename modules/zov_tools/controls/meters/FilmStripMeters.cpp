@@ -13,9 +13,7 @@ Meter::~Meter() = default;
 
 void Meter::setTapToRead (GainTap<float>& tap)
 {
-    auto newReader = std::make_unique<GainTap<float>::Reader> (tap);
-    newReader->callback = [this] (float v) { setLevel (v); };
-    reader = std::move (newReader);
+    reader = makeLevelReader (tap, *this);
 }
 
 void Meter::setLevel (float v)
@@ -48,9 +46,7 @@ PeakIndicator::~PeakIndicator()
 
 void PeakIndicator::setTapToRead (GainTap<float>& tap)
 {
-    auto newReader = std::make_unique<GainTap<float>::Reader> (tap);
-    newReader->callback = [this] (float v) { setLevel (v); };
-    reader = std::move (newReader);
+    reader = makeLevelReader (tap, *this);
 }
 
 void PeakIndicator::showState (int newState)

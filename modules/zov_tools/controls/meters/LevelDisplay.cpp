@@ -21,10 +21,7 @@ void LevelDisplay::addTapReaders()
     const auto right = taps.getNumChannels() >= 2 ? 1 : 0;
 
     for (const auto channel : { 0, right })
-    {
-        auto* r = readers.add (new GainTap<float>::Reader (taps.getTap (channel)));
-        r->callback = [this] (float v) { setLevel (v); };
-    }
+        readers.add (makeLevelReader (taps.getTap (channel), *this).release());
 }
 
 juce::String LevelDisplay::textForGain (float gain)

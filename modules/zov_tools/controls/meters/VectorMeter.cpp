@@ -33,9 +33,7 @@ void VectorMeter::setupBorderAndMarkers()
 
 void VectorMeter::setTapToRead (GainTap<float>& tap)
 {
-    auto newReader = std::make_unique<GainTap<float>::Reader> (tap);
-    newReader->callback = [this] (float v) { setLevel (v); };
-    reader = std::move (newReader);
+    reader = makeLevelReader (tap, *this);
 }
 
 void VectorMeter::setLevel (float v)
