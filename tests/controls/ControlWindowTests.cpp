@@ -8,23 +8,12 @@ using zov_test::StandInWindow;
 // Each window keeps to its own part of the screen, below the rendering tests' windows.
 namespace
 {
-#define REQUIRE_DISPLAY()                                              \
-    if (! zov_test::haveDisplay() || ! zov_test::canGrabScreen())      \
-        GTEST_SKIP() << "needs an X display and imagemagick's import";
-
 const std::vector<juce::Colour> frameColours { juce::Colours::red, juce::Colours::lime, juce::Colours::blue, juce::Colours::yellow };
 
 bool liveInGL (zov::CachedImageComponentBase& c)
 {
     auto* comp = dynamic_cast<zov::CachedImageComponent<juce::Component, false, int>*> (&c);
     return comp == nullptr || comp->openGLContextLive.load();
-}
-
-void settle (StandInWindow& w, std::function<bool()> ready)
-{
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return w.windowContext.isContextAnnounced() && ready(); }, 10000));
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 5000));
-    ASSERT_TRUE (w.waitForFrames (6));
 }
 
 juce::Colour screenPixel (const juce::Image& screen, juce::Component& c, juce::Point<int> local)
@@ -57,7 +46,7 @@ TEST (ControlWindow, FilmStripFramesShowTheirColoursInSoftwareAndOpenGL)
     }
 
     w.open ({ 40, 820 });
-    settle (w, [&] { return knob.stripPainter.openGLContextLive.load() && tall.stripPainter.openGLContextLive.load(); });
+    w.settle ([&] { return knob.stripPainter.openGLContextLive.load() && tall.stripPainter.openGLContextLive.load(); });
 
     for (const int k : { 2, 1, 3 })
     {
@@ -85,7 +74,7 @@ TEST (ControlWindow, GainControlShowsMeterZonesAtTheirHeights)
     auto& control = w.add (std::make_unique<Control> (taps, processor.parameters, "gain", nullptr), { 10, 10, 118, 272 });
 
     w.open ({ 700, 705 });
-    settle (w, [&] { return liveInGL (control.leftMeter) && liveInGL (control.rightMeter); });
+    w.settle ([&] { return liveInGL (control.leftMeter) && liveInGL (control.rightMeter); });
 
     // The audio side keeps feeding the taps while their own timers run.
     const auto target = w.frames.load() + 8;

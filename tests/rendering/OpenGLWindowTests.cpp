@@ -7,10 +7,6 @@ using zov_test::StandInWindow;
 // part of the screen so that screenshots see only their own window.
 namespace
 {
-#define REQUIRE_DISPLAY()                                              \
-    if (! zov_test::haveDisplay() || ! zov_test::canGrabScreen())      \
-        GTEST_SKIP() << "needs an X display and imagemagick's import";
-
 const auto backgroundColour = juce::Colour (0xff404040);
 
 // Paints straight into every frame: fills what it is given.
@@ -54,12 +50,10 @@ bool allLive (StandInWindow& w)
     return true;
 }
 
-// Waits until the window is in OpenGL mode, not blank, and a few frames were drawn.
+// Waits until every cached-image component of the window is in OpenGL mode.
 void settle (StandInWindow& w)
 {
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return w.windowContext.isContextAnnounced() && allLive (w); }, 10000));
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 5000));
-    ASSERT_TRUE (w.waitForFrames (6));
+    w.settle ([&] { return allLive (w); });
 }
 
 void openScene (StandInWindow& w, juce::Point<int> position)

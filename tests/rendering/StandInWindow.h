@@ -3,6 +3,13 @@
 #include <zov_tools/include_zov_tools.h>
 #include "../support/MessageLoop.h"
 
+#include <gtest/gtest.h>
+
+// Window tests need a display and a way to read back what it shows.
+#define REQUIRE_DISPLAY()                                              \
+    if (! zov_test::haveDisplay() || ! zov_test::canGrabScreen())      \
+        GTEST_SKIP() << "needs an X display and imagemagick's import";
+
 namespace zov_test
 {
 /** A desktop window that plays the editor's part for the OpenGL side: its
@@ -109,6 +116,15 @@ struct StandInWindow : juce::Component,
     bool isRescaleInProgress() const override { return rescaling; }
     void runEditorResizeStep() override { resized(); }
     void hideBlackPane() override { pane.setVisible (false); }
+
+    /** Waits until the context is announced and `ready` holds, the window is not
+        blank, and a few frames were drawn. */
+    void settle (const std::function<bool()>& ready)
+    {
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return windowContext.isContextAnnounced() && ready(); }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! windowContext.blank.load(); }, 5000));
+        ASSERT_TRUE (waitForFrames (6));
+    }
 
     /** Pumps messages until n more non-blank frames were drawn. */
     bool waitForFrames (int n, int timeoutMs = 5000)
