@@ -1,5 +1,4 @@
 #include "TestProcessor.h"
-#include "ControlTestSupport.h"
 #include "../support/MessageLoop.h"
 #include <gtest/gtest.h>
 
