@@ -32,10 +32,8 @@ std::vector<float> constant (float value, size_t length) { return std::vector<fl
 
 std::vector<float> sine (float amplitude, double frequency, double sampleRate, size_t length)
 {
-    std::vector<float> out (length);
-    for (size_t i = 0; i < length; ++i)
-        out[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
-    return out;
+    const auto buffer = zov_test::makeSine (1, (int) length, frequency, sampleRate, amplitude);
+    return { buffer.getReadPointer (0), buffer.getReadPointer (0) + length };
 }
 
 std::vector<float> concat (std::vector<float> a, const std::vector<float>& b)
