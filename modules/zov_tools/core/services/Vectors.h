@@ -16,5 +16,13 @@ namespace Vectors
         std::rotate (it, it + 1, vector.end());
         return true;
     }
+
+    /** Removes the first occurrence of element, if any. */
+    template <typename T>
+    void eraseFirst (std::vector<T*>& vector, T* element)
+    {
+        if (auto it = std::find (vector.begin(), vector.end(), element); it != vector.end())
+            vector.erase (it);
+    }
 } // namespace Vectors
 } // namespace zov

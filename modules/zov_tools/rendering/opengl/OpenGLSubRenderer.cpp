@@ -12,13 +12,6 @@ namespace
 
         t.reset();
     }
-
-    template <typename T>
-    void eraseFirst (std::vector<T*>& v, T* item)
-    {
-        if (auto it = std::find (v.begin(), v.end(), item); it != v.end())
-            v.erase (it);
-    }
 } // namespace
 
 OpenGLSubRenderer::~OpenGLSubRenderer()
@@ -57,7 +50,7 @@ void OpenGLSubRenderer::leaveRenderer()
             const juce::SpinLock::ScopedLockType own (clipperLock);
             parentClipper = nullptr;
         }
-        eraseFirst (p->children, this);
+        Vectors::eraseFirst (p->children, this);
     }
 
     {

@@ -4,13 +4,6 @@ using namespace juce::gl;
 
 namespace
 {
-    template <typename T>
-    void eraseFirstTarget (std::vector<T*>& v, T* item)
-    {
-        if (auto it = std::find (v.begin(), v.end(), item); it != v.end())
-            v.erase (it);
-    }
-
     bool messageManagerLockedHere()
     {
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
@@ -239,7 +232,7 @@ void WindowOpenGLContext::removeRenderingTarget (OpenGLSubRenderer* renderer)
     {
         {
             const juce::ScopedLock sl (renderTargetLock);
-            eraseFirstTarget (renderTargets, renderer);
+            Vectors::eraseFirst (renderTargets, renderer);
         }
 
         addGLJob ([weak] (juce::OpenGLContext&)
@@ -258,7 +251,7 @@ void WindowOpenGLContext::removeRenderingTarget (OpenGLSubRenderer* renderer)
 
     {
         const juce::ScopedLock sl (renderTargetLock);
-        eraseFirstTarget (renderTargets, renderer);
+        Vectors::eraseFirst (renderTargets, renderer);
     }
 
     if (auto* r = weak.get())
