@@ -5,3 +5,6 @@
 #include "dsp/zov_dsp.cpp"
 #include "rendering/zov_rendering.cpp"
 #include "controls/zov_controls.cpp"
+#include "look/zov_look.cpp"
+#include "editor/zov_editor.cpp"
+#include "extras/zov_extras.cpp"

@@ -31,3 +31,6 @@
 #include "dsp/zov_dsp.h"
 #include "rendering/zov_rendering.h"
 #include "controls/zov_controls.h"
+#include "look/zov_look.h"
+#include "editor/zov_editor.h"
+#include "extras/zov_extras.h"

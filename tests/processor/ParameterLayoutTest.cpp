@@ -9,22 +9,22 @@ namespace
 {
 enum class Kind { floatParam, metaFloat, boolParam, metaBool, intParam };
 
-struct Spec
+struct ExpectedParameter
 {
     juce::String id, name;
     Kind kind;
     float min = 0, max = 1, step = 0, skew = 1, defaultValue = 0;
 };
 
-struct GroupSpec
+struct ExpectedGroup
 {
     juce::String id, name, separator;
-    std::vector<Spec> members;
+    std::vector<ExpectedParameter> members;
 };
 
-std::vector<GroupSpec> expectedGroups()
+std::vector<ExpectedGroup> expectedGroups()
 {
-    std::vector<GroupSpec> groups;
+    std::vector<ExpectedGroup> groups;
 
     // Cutoff ranges are checked separately: they map logarithmically.
     groups.push_back ({ "cutoffs", "Cutoffs", "___endCutoffParameters___",

@@ -1,0 +1,1 @@
+// Sources of this layer, included by include_zov_tools.cpp.

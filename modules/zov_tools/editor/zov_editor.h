@@ -1,0 +1,3 @@
+#pragma once
+
+// Headers of this layer, in dependency order.
