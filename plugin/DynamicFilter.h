@@ -2,6 +2,8 @@
 
 #include <zov_tools/include_zov_tools.h>
 
+#include "ValueSets.h"
+
 /** One band of the five-band processor.
 
     The band cuts itself out of the full-band signal with one filter per cutoff (a
@@ -37,8 +39,8 @@ public:
         bypassState = 3     // bypassed or muted: the crossover output only
     };
 
-    static constexpr int numCutoffs = 4;
-    static constexpr int numBands = numCutoffs + 1;
+    static constexpr int numCutoffs = Bands::numCutoffs;
+    static constexpr int numBands = Bands::count;
     static constexpr int maxDetectorChannels = 2;
 
     /** Message thread. Filters start at the default cutoffs, 44.1 kHz. */

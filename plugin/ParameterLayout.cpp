@@ -8,8 +8,6 @@ namespace
 using Attributes = juce::AudioParameterFloatAttributes;
 using Group = juce::AudioProcessorParameterGroup;
 
-constexpr int numBands = 5;
-
 juce::NormalisableRange<float> linearRange (float min, float max, float step, float skew = 1.0f)
 {
     return { min, max, step, skew };
@@ -26,7 +24,7 @@ std::unique_ptr<Group> makeCutoffGroup()
     for (size_t i = 0; i < initCutoffs.size(); ++i)
         group->addChild (std::make_unique<zov::MetaAudioParameterFloat> (juce::ParameterID { cutoffNames[i], 0 },
                                                                          displayNames[i],
-                                                                         zov::makeLogarithmicRange (20.0f, 20000.0f),
+                                                                         zov::makeLogarithmicRange (Cutoffs::parameterRange.minimum, Cutoffs::parameterRange.maximum),
                                                                          initCutoffs[i],
                                                                          attributes,
                                                                          true));
@@ -63,7 +61,8 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
 
     group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
     group->addChild (std::make_unique<juce::AudioParameterBool> (id ("_mute"), name (" Mute"), false));
-    group->addChild (std::make_unique<juce::AudioParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"), 1, 3, 1));
+    group->addChild (std::make_unique<juce::AudioParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
+                                                                        dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
     return group;
 }
 
@@ -82,9 +81,10 @@ std::unique_ptr<Group> makeIOGainGroup()
 std::unique_ptr<Group> makeExtrasGroup()
 {
     auto group = std::make_unique<Group> ("extras", "Extras Group", "----endgroup---");
-    group->addChild (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band", -1, 4, -1));
+    group->addChild (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band",
+                                                                Bands::none, Bands::indices.maximum, Bands::none));
     group->addChild (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
-                                                                  linearRange (0.0f, 30.0f, 0.1f), 0.0f,
+                                                                  linearRange (lookaheadRange.minimum, lookaheadRange.maximum, 0.1f), 0.0f,
                                                                   Attributes().withStringFromValueFunction (lookaheadValueToText)));
     return group;
 }
@@ -95,7 +95,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (makeCutoffGroup());
 
-    for (int band = 1; band <= numBands; ++band)
+    for (int band = 1; band <= Bands::count; ++band)
         layout.add (makeBandGroup (band));
 
     layout.add (makeIOGainGroup());

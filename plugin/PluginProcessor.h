@@ -24,7 +24,7 @@ class QuillonAudioProcessor : public juce::AudioProcessor,
 public:
     static constexpr int numBands = DynamicFilter::numBands;
     static constexpr int numCutoffs = DynamicFilter::numCutoffs;
-    static constexpr float maximumLookaheadMs = 30.0f;
+    static constexpr float maximumLookaheadMs = lookaheadRange.maximum;
 
     /** settingsBaseFolder: where the settings file lives; empty means the system's
         real settings folders. Tests pass a temporary folder. */

@@ -4,8 +4,6 @@
 
 namespace
 {
-constexpr float lowestCutoffLimit = 20.0f;
-constexpr float highestCutoffLimit = 22000.0f;
 constexpr float lowestBandDetectorHighpass = 10.0f;
 constexpr float highestBandDetectorLowpass = 20000.0f;
 
@@ -36,8 +34,8 @@ void QuillonAudioProcessor::applyCutoffSet()
 {
     for (int i = 0; i < numCutoffs; ++i)
     {
-        const auto lower = i > 0 ? cutoffValues[(size_t) i - 1]->load() : lowestCutoffLimit;
-        const auto upper = i < numCutoffs - 1 ? cutoffValues[(size_t) i + 1]->load() : highestCutoffLimit;
+        const auto lower = i > 0 ? cutoffValues[(size_t) i - 1]->load() : Cutoffs::lowestLimit;
+        const auto upper = i < numCutoffs - 1 ? cutoffValues[(size_t) i + 1]->load() : Cutoffs::highestLimit;
         const auto value = cutoffValues[(size_t) i]->load();
 
         if (lower < value && value < upper)

@@ -9,27 +9,25 @@ juce::Identifier bandTreeType (int bandNumber)
 
 juce::ValueTree createRootTree()
 {
-    constexpr int numBands = 5;
-
     juce::ValueTree bands (bandsIdt);
 
-    for (int band = 1; band <= numBands; ++band)
-        bands.appendChild (juce::ValueTree (bandTreeType (band), { { detectorSourceIdt, 1 },
-                                                                   { rmsWindowIdt, 0 },
+    for (int band = 1; band <= Bands::count; ++band)
+        bands.appendChild (juce::ValueTree (bandTreeType (band), { { detectorSourceIdt, detectorSources.first },
+                                                                   { rmsWindowIdt, rmsWindowRange.minimum },
                                                                    { punchEnabledIdt, true },
-                                                                   { sourceHighpassCutoffIdt, 20.0 },
-                                                                   { sourceLowpassCutoffIdt, 20000.0 } }),
+                                                                   { sourceHighpassCutoffIdt, Cutoffs::sourceRange.minimum },
+                                                                   { sourceLowpassCutoffIdt, Cutoffs::sourceRange.maximum } }),
                            nullptr);
 
     return juce::ValueTree (rootTreeIdt,
-                            { { currentBandIndexIdt, 0 },
+                            { { currentBandIndexIdt, Bands::indices.minimum },
                               { sidechainAvailableIdt, false },
-                              { keyListenBandIdt, -1 },
-                              { expanderMaxGainIdt, 6.0 },
+                              { keyListenBandIdt, Bands::none },
+                              { expanderMaxGainIdt, expanderMaxGainChoices.front() },
                               { FUGModeIdt, false },
-                              { limiterStateIdt, 0 },
-                              { gainOriginIdt, 1 } },
+                              { limiterStateIdt, limiterStateDefault },
+                              { gainOriginIdt, gainOrigins.last() } },
                             { bands,
                               juce::ValueTree (midSideTreeIdt, { { msEncodeInIdt, false }, { msEncodeOutIdt, false } }),
-                              juce::ValueTree (stereoModeTreeIdt, { { stereoModeIdt, 0 } }) });
+                              juce::ValueTree (stereoModeTreeIdt, { { stereoModeIdt, stereoModes.first } }) });
 }

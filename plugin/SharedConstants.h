@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmbeddedFont.h"
+#include "ValueSets.h"
 
 // Names and values shared by the processor, its state tree, its parameter layout
 // and the editor. The identifier texts are part of the saved-state format.
@@ -23,7 +24,7 @@ inline const std::vector<juce::Colour> bandColours { juce::Colour (0xFF42C1C7), 
                                                      juce::Colour (0xFFD6DE23), juce::Colour (0xFF0072BC) };
 
 /** Display names of the detector stereo modes 0..5. */
-inline const std::vector<juce::String> modeNames { "Stereo (default)", "Left", "Right", "Mid-Side", "Mid", "Side" };
+inline const std::vector<juce::String>& modeNames = stereoModes.names;
 
 /** Root tag of the saved state and of preset files. */
 inline const juce::String saveStateTitle { "QuillonState" };

@@ -28,16 +28,16 @@ struct PropertyRule
 const std::vector<PropertyRule>& rootTreeRules()
 {
     static const std::vector<PropertyRule> rules {
-        { currentBandIndexIdt, Rule::clampedInteger, 0, 4 },
-        { keyListenBandIdt, Rule::integerOrFallback, -1, 4, -1 },
-        { detectorSourceIdt, Rule::integerOrFallback, 1, 3, 1 },
-        { rmsWindowIdt, Rule::clampedInteger, 0, 1000 },
-        { sourceHighpassCutoffIdt, Rule::clampedReal, 20.0, 20000.0 },
-        { sourceLowpassCutoffIdt, Rule::clampedReal, 20.0, 20000.0 },
-        { expanderMaxGainIdt, Rule::clampedReal, 0.0, 24.0 },
-        { limiterStateIdt, Rule::clampedInteger, 0, 3 },
-        { stereoModeIdt, Rule::clampedInteger, 0, 5 },
-        { gainOriginIdt, Rule::clampedInteger, 0, 1 },
+        { currentBandIndexIdt, Rule::clampedInteger, Bands::indices.minimum, Bands::indices.maximum },
+        { keyListenBandIdt, Rule::integerOrFallback, Bands::none, Bands::indices.maximum, Bands::none },
+        { detectorSourceIdt, Rule::integerOrFallback, (double) detectorSources.first, (double) detectorSources.last(), detectorSources.first },
+        { rmsWindowIdt, Rule::clampedInteger, rmsWindowRange.minimum, rmsWindowRange.maximum },
+        { sourceHighpassCutoffIdt, Rule::clampedReal, Cutoffs::sourceRange.minimum, Cutoffs::sourceRange.maximum },
+        { sourceLowpassCutoffIdt, Rule::clampedReal, Cutoffs::sourceRange.minimum, Cutoffs::sourceRange.maximum },
+        { expanderMaxGainIdt, Rule::clampedReal, expanderMaxGainRange.minimum, expanderMaxGainRange.maximum },
+        { limiterStateIdt, Rule::clampedInteger, limiterStateDefault, (double) limiterStates.last() },
+        { stereoModeIdt, Rule::clampedInteger, (double) stereoModes.first, (double) stereoModes.last() },
+        { gainOriginIdt, Rule::clampedInteger, (double) gainOrigins.first, (double) gainOrigins.last() },
     };
 
     return rules;
