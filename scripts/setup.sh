@@ -1,25 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build dependencies (Debian 12), builds Quillon in Release and
-# installs the VST3 bundle into ~/.vst3 and the standalone app into ~/.local/bin.
+# Installs the build dependencies (Debian 12), builds the Quillon plug-in and app
+# in Release (no tests or benchmarks) and installs the VST3 bundle into ~/.vst3
+# and the standalone app into ~/.local/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-
-missing=()
-while read -r pkg; do
-    [ -n "$pkg" ] || continue
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < scripts/packages.txt
-
-if [ ${#missing[@]} -gt 0 ]; then
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh scripts/packages.txt
 
 BUILD_DIR=${QUILLON_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Only the plug-in and the app: the tests and benchmarks are the test command's.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLON_BUILD_TESTS=OFF -DQUILLON_BUILD_BENCHMARKS=OFF
 cmake --build "$BUILD_DIR"
 
 artefacts="$BUILD_DIR/deliverables/Quillon_artefacts/Release"

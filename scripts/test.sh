@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything (plug-in, tests, benchmarks) and runs the test suite.
+# Installs what the tests need on top of the set-up, builds everything (plug-in,
+# tests, benchmarks) and runs the test suite.
 # Window and OpenGL tests run on a virtual X display with Mesa's software GL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-packages.sh scripts/packages.txt scripts/packages-test.txt
+
 BUILD_DIR=${QUILLON_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCHMARKS=ON
 cmake --build "$BUILD_DIR"
 
 export DISPLAY
