@@ -40,7 +40,7 @@ TEST_F (CutoffSetTest, ClampsStrictlyBetweenNeighboursOnTheLegalGrid)
         { "the highest may reach the range end", defaults, 3, 30000, 20000.0f },
         { "the highest stays above its neighbour", defaults, 3, 1505, 1510.0f },
         { "100 Hz grid above 3 kHz", { 60, 350, 3000, 7000 }, 3, 3000, 3100.0f },
-        { "neighbours one step apart leave nothing", { 60, 5000, 5050, 5100 }, 2, 5050, std::nullopt },
+        { "neighbours one step apart leave nothing", { 60, 5000, 5000, 5100 }, 2, 5050, std::nullopt },
         { "neighbours out of order leave nothing", { 2000, 350, 1500, 7000 }, 1, 1000, std::nullopt },
         { "equal neighbours leave nothing", { 60, 350, 350, 7000 }, 1, 350, 349.0f },
         { "equal neighbours around k leave nothing", { 350, 500, 350, 7000 }, 1, 400, std::nullopt },
