@@ -96,17 +96,19 @@ juce::PopupMenu Interface::buildFlagsMenu()
 
     menu.addSeparator();
 
-    const SafePointer<Interface> safe (this);
-    menu.addItem ("Clear all flags", [safe, flagItems]
+    // The menu may outlive the console.
+    const auto addAction = [&menu, safe = SafePointer<Interface> (this), flagItems]
+                           (const juce::String& text, void (Interface::*action) (const juce::StringArray&))
     {
-        if (safe != nullptr)
-            safe->clearAllFlags (flagItems);
-    });
-    menu.addItem ("Enable all flags", [safe, flagItems]
-    {
-        if (safe != nullptr)
-            safe->enableAllFlags (flagItems);
-    });
+        menu.addItem (text, [safe, flagItems, action]
+        {
+            if (auto* console = safe.getComponent())
+                (console->*action) (flagItems);
+        });
+    };
+
+    addAction ("Clear all flags", &Interface::clearAllFlags);
+    addAction ("Enable all flags", &Interface::enableAllFlags);
 
     return menu;
 }
