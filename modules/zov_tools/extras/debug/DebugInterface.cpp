@@ -120,26 +120,27 @@ void Interface::showFlagsMenu()
 
 void Interface::enableAllFlags (const juce::StringArray& flagItems)
 {
-    if (data == nullptr)
-        return;
-
-    for (const auto& name : flagItems)
-        data->setFlag (name, true);
-
-    clearLog();
-    data->resendHistory();
-    data->saveFlags();
+    setAllFlags (flagItems, true);
 }
 
 void Interface::clearAllFlags (const juce::StringArray& flagItems)
+{
+    setAllFlags (flagItems, false);
+}
+
+void Interface::setAllFlags (const juce::StringArray& flagItems, bool on)
 {
     if (data == nullptr)
         return;
 
     for (const auto& name : flagItems)
-        data->setFlag (name, false);
+        data->setFlag (name, on);
 
     clearLog();
+
+    if (on)
+        data->resendHistory();
+
     data->saveFlags();
 }
 

@@ -42,6 +42,8 @@ public:
     juce::LookAndFeel_V4 lookAndFeel;
 
 private:
+    void setAllFlags (const juce::StringArray& flagItems, bool on);
+
     Data::Ptr data;
     juce::Component::SafePointer<juce::Component> host;
 
