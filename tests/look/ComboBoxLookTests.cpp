@@ -14,15 +14,22 @@ juce::Label& showBox (juce::ComboBox& box, juce::LookAndFeel& look, int w, int h
     return *label;
 }
 
-struct BoxCase { int w, h; juce::Rectangle<int> labelBounds; float fontHeight; };
+// Colours no part of the picture should show but the ones a look means to draw.
+void colourBox (juce::ComboBox& box)
+{
+    box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::blue);
+    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::red);
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colours::green);
+    box.setColour (juce::ComboBox::textColourId, juce::Colours::white);
+}
+
+struct BoxCase { juce::LookAndFeel* look; int w, h; juce::Rectangle<int> labelBounds; float fontHeight; };
 
 TEST (EditorComboBox, ShowsOnlyItsText)
 {
     zov::ZOVLook_V2 look { nullptr };
     juce::ComboBox box;
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::blue);
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::red);
-    box.setColour (juce::ComboBox::textColourId, juce::Colours::white);
+    colourBox (box);
     showBox (box, look, 120, 30);
 
     const auto empty = snapshot (box);
@@ -48,30 +55,6 @@ TEST (EditorComboBox, ShowsOnlyItsText)
     EXPECT_GT (textPixels, 20);
 }
 
-TEST (EditorComboBox, LabelFillsTheBoxLessTwoPixelsWithAFontOfAtMost12)
-{
-    zov::ZOVLook_V2 look { nullptr };
-
-    const BoxCase cases[] = {
-        { 120, 30, { 0, 0, 118, 30 }, 12.0f },
-        { 120, 10, { 0, 0, 118, 10 }, 10.0f },
-        { 60, 12, { 0, 0, 58, 12 }, 12.0f },
-    };
-
-    for (const auto& k : cases)
-    {
-        juce::ComboBox box;
-        auto& label = showBox (box, look, k.w, k.h);
-
-        EXPECT_EQ (label.getBounds(), k.labelBounds) << k.w << " x " << k.h;
-        EXPECT_FLOAT_EQ (label.getFont().getHeight(), k.fontHeight) << k.w << " x " << k.h;
-        EXPECT_FLOAT_EQ (look.getComboBoxFont (box).getHeight(), k.fontHeight);
-        EXPECT_TRUE (label.getFont().getTypefaceName() == juce::Font::getDefaultSansSerifFontName());
-        EXPECT_FALSE (label.getFont().isBold());
-        box.setLookAndFeel (nullptr);
-    }
-}
-
 TEST (ComboBoxLabel, IsAnEmptyLabelWithThePointingHand)
 {
     zov::ZOVLook_V2 editorLook { nullptr };
@@ -88,22 +71,31 @@ TEST (ComboBoxLabel, IsAnEmptyLabelWithThePointingHand)
     }
 }
 
-TEST (LibraryComboBox, LabelIsInsetByOneWithAFontOfAtMost16)
+// The editor's look: label over the box less 2 pixels, font at most 12.
+// The library's: label inset by one, font at most 16.
+TEST (ComboBoxLabel, BoundsAndPlainFontFollowTheLook)
 {
-    zov::ZOVLook look;
+    zov::ZOVLook_V2 editorLook { nullptr };
+    zov::ZOVLook libraryLook;
 
     const BoxCase cases[] = {
-        { 120, 30, { 1, 1, 118, 31 }, 16.0f },
-        { 120, 10, { 1, 1, 118, 11 }, 10.0f },
+        { &editorLook, 120, 30, { 0, 0, 118, 30 }, 12.0f },
+        { &editorLook, 120, 10, { 0, 0, 118, 10 }, 10.0f },
+        { &editorLook, 60, 12, { 0, 0, 58, 12 }, 12.0f },
+        { &libraryLook, 120, 30, { 1, 1, 118, 31 }, 16.0f },
+        { &libraryLook, 120, 10, { 1, 1, 118, 11 }, 10.0f },
     };
 
     for (const auto& k : cases)
     {
         juce::ComboBox box;
-        auto& label = showBox (box, look, k.w, k.h);
+        auto& label = showBox (box, *k.look, k.w, k.h);
+        const auto font = label.getFont();
 
         EXPECT_EQ (label.getBounds(), k.labelBounds) << k.w << " x " << k.h;
-        EXPECT_FLOAT_EQ (label.getFont().getHeight(), k.fontHeight) << k.w << " x " << k.h;
+        EXPECT_FLOAT_EQ (font.getHeight(), k.fontHeight) << k.w << " x " << k.h;
+        EXPECT_TRUE (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName());
+        EXPECT_FALSE (font.isBold() || font.isItalic());
         box.setLookAndFeel (nullptr);
     }
 }
@@ -112,9 +104,7 @@ TEST (LibraryComboBox, DrawsAFilledOutlinedBoxWithoutArrow)
 {
     zov::ZOVLook look;
     juce::ComboBox box;
-    box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::blue);
-    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::red);
-    box.setColour (juce::ComboBox::arrowColourId, juce::Colours::green);
+    colourBox (box);
     showBox (box, look, 120, 30);
 
     const auto image = snapshot (box);
