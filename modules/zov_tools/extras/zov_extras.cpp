@@ -1,1 +1,3 @@
 // Sources of this layer, included by include_zov_tools.cpp.
+#include "debug/zov_debug.cpp"
+#include "draggable/zov_draggable.cpp"

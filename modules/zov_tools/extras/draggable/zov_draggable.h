@@ -1,0 +1,4 @@
+#pragma once
+
+// Headers of this topic, in dependency order.
+#include "DraggableControl.h"
