@@ -1,1 +1,3 @@
 // Sources of this layer, included by include_zov_tools.cpp.
+#include "waveform/zov_waveform.cpp"
+#include "glass/zov_glass.cpp"
