@@ -111,12 +111,9 @@ bool heldElsewhere (juce::CriticalSection& lock)
     return ! taken;
 }
 
-juce::Image paintOnce (juce::Component& c)
+void paintOnce (juce::Component& c)
 {
-    juce::Image target (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (target);
-    c.paintEntireComponent (g, false);
-    return target;
+    c.createComponentSnapshot (c.getLocalBounds());
 }
 } // namespace
 
@@ -352,11 +349,27 @@ struct WaveformFixture : testing::Test
         waveform.numPoints = displayPoints;
     }
 
+    // The worker's part: every pending sample, with the ring lock held.
+    void processPending()
+    {
+        const juce::ScopedLock sl (waveform.getRingLock());
+        waveform.process (waveform.getNumPending());
+    }
+
     void feedAndProcess (int first, int count, int syncIndex = -1, int startIndex = -1)
     {
         feed (track, ramp (first, count), syncIndex, startIndex);
-        const juce::ScopedLock sl (waveform.getRingLock());
-        waveform.process (waveform.getNumPending());
+        processPending();
+    }
+
+    // The beat-synced mode with a window of the given beats; returns the window in samples.
+    float useBeatWindow (double tempo, float beats)
+    {
+        waveform.requestedMode = Waveform::beatSynced;
+        waveform.tempo = tempo;
+        waveform.beats = beats;
+        waveform.updateWindowLength();
+        return waveform.windowLength.load();
     }
 
     Track track;
@@ -446,10 +459,7 @@ TEST_F (WaveformFixture, ZoomChangeRedrawsTheWholeWindowOnceInTheScrollingMode)
     waveform.runTimedAction();
     EXPECT_EQ (waveform.zoom.load(), 1.5f);
 
-    {
-        const juce::ScopedLock sl (waveform.getRingLock());
-        waveform.process (waveform.getNumPending());
-    }
+    processPending();
 
     // The newest 150 samples (50 .. 199) were drawn anew from point 0, 15 to a point:
     // eleven points completed, the newest ending one sample before the newest sample.
@@ -462,12 +472,7 @@ TEST_F (WaveformFixture, ZoomChangeRedrawsTheWholeWindowOnceInTheScrollingMode)
     // The redraw took the pending samples in; the next pass adds nothing twice.
     EXPECT_EQ (waveform.getNumPending(), 0);
     const auto before = waveform.getPoints();
-
-    {
-        const juce::ScopedLock sl (waveform.getRingLock());
-        waveform.process (waveform.getNumPending());
-    }
-
+    processPending();
     EXPECT_EQ (waveform.getPoints(), before);
 }
 
@@ -475,11 +480,7 @@ TEST_F (WaveformFixture, BeatSyncedTraceRestartsAtTheSyncMarkerAndIgnoresZoom)
 {
     // 60 bpm at 100 Hz, one beat: a window of 100 samples, 10 per point.
     prepare (100.0, 1000, 10.0f);
-    waveform.requestedMode = Waveform::beatSynced;
-    waveform.tempo = 60.0;
-    waveform.beats = 1.0f;
-    waveform.updateWindowLength();
-    ASSERT_EQ (waveform.windowLength.load(), 100.0f);
+    ASSERT_EQ (useBeatWindow (60.0, 1.0f), 100.0f);
 
     feedAndProcess (0, 50);
     feedAndProcess (50, 35, 7);
@@ -547,11 +548,7 @@ TEST_F (WaveformFixture, NoDisplayWidthOrTinyWindowsDivideByNothing)
     // A beat window shorter than the points (1 sample per beat): every sample is a point and
     // the countdown stays bounded.
     waveform.numPoints = 10.0f;
-    waveform.requestedMode = Waveform::beatSynced;
-    waveform.tempo = 6000.0;
-    waveform.beats = 1.0f;
-    waveform.updateWindowLength();
-    ASSERT_EQ (waveform.windowLength.load(), 1.0f);
+    ASSERT_EQ (useBeatWindow (6000.0, 1.0f), 1.0f);
     feedAndProcess (50, 500);
 
     EXPECT_GE (waveform.samplesLeft.load(), -1);
