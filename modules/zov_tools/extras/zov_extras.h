@@ -3,3 +3,5 @@
 // Headers of this layer, in dependency order.
 #include "debug/zov_debug.h"
 #include "draggable/zov_draggable.h"
+#include "waveform/zov_waveform.h"
+#include "glass/zov_glass.h"
