@@ -1,0 +1,68 @@
+#pragma once
+
+namespace zov
+{
+/** A convolution in two stages: the audio side runs the head stage itself and hands
+    its blocks through toWorker to a worker thread, which runs the tail stage and
+    returns the results through fromWorker.
+
+    The owner prepares the splitter, then starts the thread. The worker sleeps on the
+    thread's event and is woken by sendToWorker (and by the destructor). It only takes
+    as many samples as fromWorker has room for, so finished audio is never dropped
+    inside the worker; a backlog shows up as refused writes to toWorker instead. */
+class ConvolverSplit : public juce::Thread
+{
+public:
+    using ImpulseResponse = ConvolverImpulseResponse;
+    using Stage = ConvolverStage;
+    using AudioFifo = ConvolverAudioFifo;
+
+    ConvolverSplit();
+    ~ConvolverSplit() override;
+
+    /** With the thread stopped: prepares both stages and sizes the FIFOs to hold
+        fifoSamples each. Blocks handed over are at most the spec's maximum size. */
+    void prepare (const juce::dsp::ProcessSpec& spec, int fifoSamples);
+
+    /** Audio side: queues a block for the worker and wakes it. False when not every
+        sample fit (toWorker counts what was lost). */
+    bool sendToWorker (const juce::dsp::AudioBlock<const float>& block) noexcept;
+
+    /** Audio side: takes finished samples, at most the destination's length; returns
+        the destination shortened to what was read. */
+    juce::dsp::AudioBlock<float> receiveFromWorker (juce::dsp::AudioBlock<float> destination) noexcept;
+
+    /** Audio side: waits up to timeoutMs for the worker to finish a block and consumes
+        that signal; false on time-out. */
+    bool waitForBlockDone (int timeoutMs);
+
+    /** One turn of the worker: moves the samples waiting in toWorker (as many as
+        fromWorker can take) through the tail stage. Returns whether it moved any.
+        The thread calls it; a test may call it while the thread is stopped. */
+    bool processPendingBlock() noexcept;
+
+    void run() override;
+
+    /** Off: the worker still consumes its input and returns silence of the same length. */
+    std::atomic<bool> tailEnabled { true };
+    Stage head { "head" }, tail { "tail" };
+    AudioFifo toWorker, fromWorker;
+
+private:
+    void signalBlockDone();
+
+    /** Bounds a wait on the event in case a writer forgot to wake the worker. */
+    static constexpr int idleWaitMs = 100;
+
+    juce::AudioBuffer<float> workBuffer;
+
+    struct DoneSignal
+    {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+    } blockDone;
+
+    JUCE_DECLARE_NON_COPYABLE (ConvolverSplit)
+};
+} // namespace zov
