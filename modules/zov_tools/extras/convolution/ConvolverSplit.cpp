@@ -32,7 +32,12 @@ bool ConvolverSplit::sendToWorker (const juce::dsp::AudioBlock<const float>& blo
 
 juce::dsp::AudioBlock<float> ConvolverSplit::receiveFromWorker (juce::dsp::AudioBlock<float> destination) noexcept
 {
-    return fromWorker.read (destination);
+    const auto taken = fromWorker.read (destination);
+
+    if (taken.getNumSamples() > 0 && toWorker.getNumReady() > 0)
+        notify();
+
+    return taken;
 }
 
 bool ConvolverSplit::waitForBlockDone (int timeoutMs)
@@ -82,6 +87,6 @@ void ConvolverSplit::run()
 {
     while (! threadShouldExit())
         if (! processPendingBlock())
-            wait (idleWaitMs);
+            wait (-1);
 }
 } // namespace zov

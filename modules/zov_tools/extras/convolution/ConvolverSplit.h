@@ -7,9 +7,9 @@ namespace zov
     returns the results through fromWorker.
 
     The owner prepares the splitter, then starts the thread. The worker sleeps on the
-    thread's event and is woken by sendToWorker (and by the destructor). It only takes
-    as many samples as fromWorker has room for, so finished audio is never dropped
-    inside the worker; a backlog shows up as refused writes to toWorker instead. */
+    thread's event until sendToWorker, receiveFromWorker or the destructor wakes it. It
+    only takes as many samples as fromWorker has room for, so finished audio is never
+    dropped inside the worker; a backlog shows up as refused writes to toWorker instead. */
 class ConvolverSplit : public juce::Thread
 {
 public:
@@ -29,7 +29,7 @@ public:
     bool sendToWorker (const juce::dsp::AudioBlock<const float>& block) noexcept;
 
     /** Audio side: takes finished samples, at most the destination's length; returns
-        the destination shortened to what was read. */
+        the destination shortened to what was read. Wakes a worker that waited for room. */
     juce::dsp::AudioBlock<float> receiveFromWorker (juce::dsp::AudioBlock<float> destination) noexcept;
 
     /** Audio side: waits up to timeoutMs for the worker to finish a block and consumes
@@ -46,14 +46,17 @@ public:
     /** Off: the worker still consumes its input and returns silence of the same length. */
     std::atomic<bool> tailEnabled { true };
     Stage head { "head" }, tail { "tail" };
-    AudioFifo toWorker, fromWorker;
+
+    /** The two queues, for their fill levels and refused-write counts. */
+    const AudioFifo& getToWorker() const noexcept { return toWorker; }
+    const AudioFifo& getFromWorker() const noexcept { return fromWorker; }
 
 private:
     void signalBlockDone();
 
-    /** Bounds a wait on the event in case a writer forgot to wake the worker. */
-    static constexpr int idleWaitMs = 100;
-
+    // Written only through sendToWorker and read only through receiveFromWorker, which
+    // wake the worker, so it can wait on its event without a time-out.
+    AudioFifo toWorker, fromWorker;
     juce::AudioBuffer<float> workBuffer;
 
     struct DoneSignal
