@@ -81,7 +81,7 @@ void FFTProcessing::reset()
     // after it (it checks resetRequested under the same lock).
     const juce::ScopedLock sl (lock);
     resetRequested = true;
-    pathsStale = true;
+    pathsBeforeReset = pathsQueued;
     dataEvent.signal();
 }
 
@@ -197,7 +197,12 @@ bool FFTProcessing::buildAndQueuePath()
         return false;
 
     createPath (workPath, area);
-    return pathQueue.push (juce::Path (workPath));
+
+    if (! pathQueue.push (juce::Path (workPath)))
+        return false;
+
+    ++pathsQueued;
+    return true;
 }
 
 float FFTProcessing::nextYForBin (int bin, float height) noexcept
@@ -262,23 +267,18 @@ void FFTProcessing::createPath (juce::Path& path, juce::Rectangle<int> area)
     newSpectrum = false;
 }
 
-void FFTProcessing::dropStalePaths()
-{
-    if (! pathsStale.exchange (false))
-        return;
-
-    juce::Path discarded;
-    pathQueue.takeLatest (discarded);
-    latestPath.clear();
-}
-
 juce::Path FFTProcessing::takeLatestPath()
 {
-    dropStalePaths();
+    // Under the lock the newest queued path is the last one counted, so it is stale
+    // exactly when nothing was queued since the last reset.
+    const juce::ScopedLock sl (lock);
 
     juce::Path newest;
+    const auto taken = pathQueue.takeLatest (newest);
 
-    if (pathQueue.takeLatest (newest))
+    if (pathsQueued == pathsBeforeReset)
+        latestPath.clear();
+    else if (taken)
         latestPath.swapWithPath (newest);
 
     return latestPath;

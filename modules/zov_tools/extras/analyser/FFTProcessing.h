@@ -51,7 +51,7 @@ public:
     void createPath (juce::Path& path, juce::Rectangle<int> area);
 
     /** Renderer: the newest queued path (older ones are dropped), or the last one taken
-        when none is waiting. */
+        when none is waiting; empty when no path was built since the last reset. */
     juce::Path takeLatestPath();
 
     /** Any thread: whether paths wait in the queue (some may be dropped as stale). */
@@ -83,7 +83,6 @@ private:
     void analyseFrame();
     void addFrameToAverage();
     bool buildAndQueuePath();
-    void dropStalePaths();
     float nextYForBin (int bin, float height) noexcept;
 
     /** Paths are built only for areas taller than this. */
@@ -93,7 +92,7 @@ private:
 
     juce::WaitableEvent dataEvent;
 
-    /** Guards averages and binStates. */
+    /** Guards averages, binStates and the path counts. */
     juce::CriticalSection lock;
 
     const int fftSize, numBins, depth;
@@ -115,8 +114,8 @@ private:
     const double sampleRate;
 
     std::atomic<bool> resetRequested { false };
-    /** Raised by reset, taken by pathQueue's reader. */
-    std::atomic<bool> pathsStale { false };
+    /** Under lock: paths queued so far, and how many of them the last reset made stale. */
+    juce::uint64 pathsQueued = 0, pathsBeforeReset = 0;
 
     juce::AbstractFifo inputFifo;
     juce::AudioBuffer<float> inputBuffer;
