@@ -20,7 +20,7 @@ public:
     };
 
     /** Key of the change that switches the stage on or off. */
-    static inline const juce::String enableChangeKey { "enabled" };
+    static constexpr const char* enableChangeKey = "enabled";
 
     explicit ConvolverStage (juce::String stageName, int impulseResponseSlots = 4);
 
