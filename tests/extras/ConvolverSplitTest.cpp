@@ -1,5 +1,6 @@
 #include <zov_tools/include_zov_tools.h>
 
+#include "../support/AllocationCounter.h"
 #include "../support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,26 @@ TEST (ConvolverStage, AChangeWithoutResetLeavesTheOutputAlone)
     EXPECT_TRUE (changed.isEnabled());
 }
 
+// The audio side runs a stage itself: after preparation, processing allocates nothing,
+// neither while handing a queued response to JUCE's loader nor during a crossfade.
+TEST (ConvolverStage, ProcessingAllocatesNothing)
+{
+    zov::ConvolverStage stage ("stage");
+    prepareWith (stage, makeImpulseResponse (2000, 1));
+    auto buffer = zov_test::makeNoise (numChannels, blockSize, 0.5f, 2);
+    stage.processWithChanges (Block (buffer));
+
+    ASSERT_TRUE (stage.queueImpulseResponse (makeImpulseResponse (1000, 3)));
+    stage.requestEnable (false);
+
+    zov_test::AllocationCounter counter;
+
+    for (int b = 0; b < 8; ++b)
+        stage.processWithChanges (Block (buffer));
+
+    EXPECT_EQ (counter.count(), 0u);
+}
+
 //==============================================================================
 namespace
 {
@@ -486,6 +507,24 @@ TEST (ConvolverSplitWorker, AFullFifoReportsTheBlocksItCouldNotTake)
     EXPECT_EQ (split.getToWorker().getNumReady(), 0);
     EXPECT_EQ (split.getFromWorker().getNumReady(), 2 * blockSize);
     EXPECT_EQ (split.getFromWorker().getNumRefusedWrites(), 0);
+}
+
+TEST (ConvolverSplitWorker, HandingBlocksOverAllocatesNothing)
+{
+    SplitAndTwin t;
+    auto input = zov_test::makeNoise (numChannels, blockSize, 0.5f, 12);
+    juce::AudioBuffer<float> output (numChannels, blockSize);
+
+    zov_test::AllocationCounter counter;
+
+    for (int b = 0; b < 4; ++b)
+    {
+        t.split.sendToWorker (constBlock (input));
+        t.split.processPendingBlock();
+        t.split.receiveFromWorker (Block (output));
+    }
+
+    EXPECT_EQ (counter.count(), 0u);
 }
 
 // The real thread: it sleeps on its event until a block is sent, then returns what the
