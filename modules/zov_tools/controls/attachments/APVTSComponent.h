@@ -22,6 +22,9 @@ public:
 
     ~APVTSComponent() override
     {
+        if constexpr (std::is_base_of_v<OpenGLSubRenderer, T>)
+            this->leaveRenderer();
+
         attachment.reset();
     }
 
