@@ -68,7 +68,7 @@ int main (int argc, char* argv[])
     try
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        const artwork::Lettering lettering { juce::File (juce::CharPointer_UTF8 (argv[1])) };
+        const artwork::Lettering lettering { juce::File (juce::String::fromUTF8 (argv[1])) };
         const auto table = artwork::artworkTable (lettering);
 
         std::map<juce::String, const artwork::Artwork*> byName;
@@ -78,7 +78,7 @@ int main (int argc, char* argv[])
         std::map<juce::String, juce::File> requested;
         for (int i = 2; i < argc; ++i)
         {
-            const juce::File file (juce::CharPointer_UTF8 (argv[i]));
+            const auto file = juce::File (juce::String::fromUTF8 (argv[i]));
             if (byName.count (file.getFileName()) == 0)
             {
                 std::cerr << "no picture is called " << file.getFileName() << std::endl;

@@ -72,7 +72,20 @@ namespace
                                                                 juce::Colour (0xff1a1c20), 0.0f, c.y + k.capRadius, false));
             paintInside (layer, cap.path(), [&] (juce::Graphics& g)
             {
-                g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.09f), c.x - k.capRadius * 0.3f, c.y - k.capRadius * 0.45f,
+                // Spun metal: the light catches the cap's fine circular grain on two opposite sides.
+                constexpr int wedges = 180;
+                for (int i = 0; i < wedges; ++i)
+                {
+                    const auto a0 = juce::MathConstants<float>::twoPi * (float) i / (float) wedges;
+                    const auto a1 = a0 + juce::MathConstants<float>::twoPi / (float) wedges;
+                    const auto sheen = std::pow (std::abs (std::cos (a0 + juce::MathConstants<float>::pi * 0.25f)), 6.0f);
+                    juce::Path wedge;
+                    wedge.addPieSegment (cap.bounds, a0, a1 + 0.002f, 0.0f);
+                    g.setColour (juce::Colours::white.withAlpha (0.015f + 0.075f * sheen));
+                    g.fillPath (wedge);
+                }
+
+                g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.06f), c.x - k.capRadius * 0.3f, c.y - k.capRadius * 0.45f,
                                                          juce::Colours::white.withAlpha (0.0f), c.x - k.capRadius * 0.3f + k.capRadius * 0.9f, c.y - k.capRadius * 0.45f, true));
                 g.fillRect (cap.bounds);
             });
@@ -91,38 +104,43 @@ namespace
         });
     }
 
-    juce::Image pointer (const KnobGeometry& k, float angle, juce::Colour colour)
+    /** The pointer, drawn over the part of the frame it covers, on top of `picture`. */
+    void drawPointer (juce::Image& picture, const KnobGeometry& k, float angle, juce::Colour colour)
     {
-        return drawPicture (k.size, k.size, [&] (Layer& layer)
+        const auto dotRadius = k.size > 80 ? 2.3f : 2.0f;
+        const auto dotAt = onRadius (k, angle, k.capRadius - (k.barPointer ? 4.5f : 4.0f));
+        const auto reach = juce::Rectangle<float> (dotAt, k.barPointer ? k.centre() : dotAt)
+                               .expanded (6.0f).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+
+        Layer layer (reach, 4);
+
+        if (k.barPointer)
         {
-            const auto dotRadius = k.size > 80 ? 2.3f : 2.0f;
-            const auto dotAt = onRadius (k, angle, k.capRadius - (k.barPointer ? 4.5f : 4.0f));
+            juce::Path line;
+            line.startNewSubPath (onRadius (k, angle, k.capRadius * 0.25f));
+            line.lineTo (dotAt);
+            juce::Path bar;
+            juce::PathStrokeType (4.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (bar, line);
 
-            if (k.barPointer)
-            {
-                juce::Path line;
-                line.startNewSubPath (onRadius (k, angle, k.capRadius * 0.25f));
-                line.lineTo (dotAt);
-                juce::Path bar;
-                juce::PathStrokeType (4.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (bar, line);
+            // Lit from the top left whatever way the bar points.
+            const auto c = k.centre();
+            softShape (layer, bar, palette::shadow.withAlpha (0.7f), 0.9f, { 0.6f, 1.1f });
+            fillShape (layer, bar, juce::ColourGradient (juce::Colour (0xff9ca1aa), c.x - k.capRadius, c.y - k.capRadius,
+                                                         juce::Colour (0xff4a4e55), c.x + k.capRadius, c.y + k.capRadius, false));
+        }
 
-                // Lit from the top left whatever way the bar points.
-                const auto c = k.centre();
-                softShape (layer, bar, palette::shadow.withAlpha (0.7f), 0.9f, { 0.6f, 1.1f });
-                fillShape (layer, bar, juce::ColourGradient (juce::Colour (0xff9ca1aa), c.x - k.capRadius, c.y - k.capRadius,
-                                                             juce::Colour (0xff4a4e55), c.x + k.capRadius, c.y + k.capRadius, false));
-            }
+        juce::Path dot;
+        dot.addEllipse (juce::Rectangle<float> (dotRadius * 2.0f, dotRadius * 2.0f).withCentre (dotAt));
+        juce::Path socket;
+        socket.addEllipse (juce::Rectangle<float> (dotRadius * 2.0f + 1.6f, dotRadius * 2.0f + 1.6f).withCentre (dotAt));
+        fillShape (layer, socket, palette::shadow.withAlpha (0.75f));
+        glow (layer, dot, colour, 1.6f, 0.9f);
+        fillShape (layer, dot, colour);
+        fillShape (layer, dot, juce::ColourGradient (juce::Colours::white.withAlpha (0.75f), dotAt.x - dotRadius * 0.3f, dotAt.y - dotRadius * 0.3f,
+                                                     juce::Colours::white.withAlpha (0.0f), dotAt.x + dotRadius, dotAt.y + dotRadius, true));
 
-            juce::Path dot;
-            dot.addEllipse (juce::Rectangle<float> (dotRadius * 2.0f, dotRadius * 2.0f).withCentre (dotAt));
-            juce::Path socket;
-            socket.addEllipse (juce::Rectangle<float> (dotRadius * 2.0f + 1.6f, dotRadius * 2.0f + 1.6f).withCentre (dotAt));
-            fillShape (layer, socket, palette::shadow.withAlpha (0.75f));
-            glow (layer, dot, colour, 1.6f, 0.9f);
-            fillShape (layer, dot, colour);
-            fillShape (layer, dot, juce::ColourGradient (juce::Colours::white.withAlpha (0.75f), dotAt.x - dotRadius * 0.3f, dotAt.y - dotRadius * 0.3f,
-                                                         juce::Colours::white.withAlpha (0.0f), dotAt.x + dotRadius, dotAt.y + dotRadius, true));
-        });
+        juce::Graphics g (picture);
+        g.drawImageAt (layer.downscaled(), reach.getX(), reach.getY());
     }
 
     juce::Image blurred (const juce::Image& picture, float radius)
@@ -145,11 +163,11 @@ namespace
             if (frame > 0)
             {
                 const auto lit = litArc (k, angle, colour);
-                drawOver (picture, blurred (lit, k.trackWidth * 0.9f), 0.9f);
+                drawOver (picture, blurred (lit, k.trackWidth * 1.1f), 1.0f);
                 drawOver (picture, lit);
             }
 
-            drawOver (picture, pointer (k, angle, colour));
+            drawPointer (picture, k, angle, colour);
             copyInto (strip, picture, frame * k.size);
         }
 

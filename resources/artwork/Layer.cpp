@@ -12,31 +12,62 @@ namespace
         return juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     }
 
-    /** One box pass of half-width r along a line of n samples, 4 channels interleaved;
-        outside the line counts as transparent. */
-    void boxPass (const float* in, float* out, int n, int stride, int r)
+    /** One horizontal box pass of half-width r over a w x h buffer of 4 interleaved
+        channels; outside the buffer counts as transparent. */
+    void boxPassRows (const float* in, float* out, int w, int h, int r)
     {
         const float norm = 1.0f / (float) (2 * r + 1);
-        float sum[4] = {};
 
-        for (int i = 0; i <= r && i < n; ++i)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += in[i * stride + c];
-
-        for (int i = 0; i < n; ++i)
+        for (int y = 0; y < h; ++y)
         {
-            for (int c = 0; c < 4; ++c)
-                out[i * stride + c] = sum[c] * norm;
+            const auto* line = in + (size_t) y * (size_t) w * 4;
+            auto* result = out + (size_t) y * (size_t) w * 4;
+            float sum[4] = {};
 
-            const int add = i + r + 1, remove = i - r;
-
-            if (add < n)
+            for (int i = 0; i <= r && i < w; ++i)
                 for (int c = 0; c < 4; ++c)
-                    sum[c] += in[add * stride + c];
+                    sum[c] += line[i * 4 + c];
 
-            if (remove >= 0)
+            for (int i = 0; i < w; ++i)
+            {
                 for (int c = 0; c < 4; ++c)
-                    sum[c] -= in[remove * stride + c];
+                    result[i * 4 + c] = sum[c] * norm;
+
+                if (i + r + 1 < w)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += line[(i + r + 1) * 4 + c];
+
+                if (i - r >= 0)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] -= line[(i - r) * 4 + c];
+            }
+        }
+    }
+
+    /** The vertical pass, a whole row of running sums at a time so memory is read in order. */
+    void boxPassColumns (const float* in, float* out, int w, int h, int r)
+    {
+        const float norm = 1.0f / (float) (2 * r + 1);
+        const auto rowSize = (size_t) w * 4;
+        std::vector<float> sum (rowSize, 0.0f);
+
+        for (int i = 0; i <= r && i < h; ++i)
+            for (size_t k = 0; k < rowSize; ++k)
+                sum[k] += in[(size_t) i * rowSize + k];
+
+        for (int y = 0; y < h; ++y)
+        {
+            auto* result = out + (size_t) y * rowSize;
+            for (size_t k = 0; k < rowSize; ++k)
+                result[k] = sum[k] * norm;
+
+            if (y + r + 1 < h)
+                for (size_t k = 0; k < rowSize; ++k)
+                    sum[k] += in[(size_t) (y + r + 1) * rowSize + k];
+
+            if (y - r >= 0)
+                for (size_t k = 0; k < rowSize; ++k)
+                    sum[k] -= in[(size_t) (y - r) * rowSize + k];
         }
     }
 
@@ -108,10 +139,8 @@ void Layer::blur (float radius)
         if (r <= 0)
             continue;
 
-        for (int y = 0; y < h; ++y)
-            boxPass (&a[(size_t) (y * w * 4)], &b[(size_t) (y * w * 4)], w, 4, r);
-        for (int x = 0; x < w; ++x)
-            boxPass (&b[(size_t) (x * 4)], &a[(size_t) (x * 4)], h, w * 4, r);
+        boxPassRows (a.data(), b.data(), w, h, r);
+        boxPassColumns (b.data(), a.data(), w, h, r);
     }
 
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
@@ -153,24 +182,33 @@ juce::Image Layer::downscaled() const
     const juce::Image::BitmapData src (image, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData dst (result, juce::Image::BitmapData::writeOnly);
     const int n = scale * scale;
+    std::vector<int> sums ((size_t) (dst.width * 4));
 
     for (int y = 0; y < dst.height; ++y)
+    {
+        std::fill (sums.begin(), sums.end(), 0);
+
+        for (int sy = 0; sy < scale; ++sy)
+        {
+            const auto* line = reinterpret_cast<const juce::PixelARGB*> (src.getLinePointer (y * scale + sy));
+            for (int x = 0; x < src.width; ++x)
+            {
+                auto* sum = &sums[(size_t) ((x / scale) * 4)];
+                sum[0] += line[x].getAlpha();
+                sum[1] += line[x].getRed();
+                sum[2] += line[x].getGreen();
+                sum[3] += line[x].getBlue();
+            }
+        }
+
+        auto* out = reinterpret_cast<juce::PixelARGB*> (dst.getLinePointer (y));
+        auto avg = [n] (int s) { return (juce::uint8) ((s + n / 2) / n); };
         for (int x = 0; x < dst.width; ++x)
         {
-            int sum[4] = {};
-            for (int sy = 0; sy < scale; ++sy)
-                for (int sx = 0; sx < scale; ++sx)
-                {
-                    const auto* p = reinterpret_cast<const juce::PixelARGB*> (src.getPixelPointer (x * scale + sx, y * scale + sy));
-                    sum[0] += p->getAlpha();
-                    sum[1] += p->getRed();
-                    sum[2] += p->getGreen();
-                    sum[3] += p->getBlue();
-                }
-
-            auto avg = [n] (int s) { return (juce::uint8) ((s + n / 2) / n); };
-            reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y))->setARGB (avg (sum[0]), avg (sum[1]), avg (sum[2]), avg (sum[3]));
+            const auto* sum = &sums[(size_t) (x * 4)];
+            out[x].setARGB (avg (sum[0]), avg (sum[1]), avg (sum[2]), avg (sum[3]));
         }
+    }
 
     return result;
 }
