@@ -22,7 +22,8 @@ std::vector<Artwork> artworkTable (const Lettering& lettering)
         table.push_back ({ std::move (name), w, h, frames, std::move (draw) });
     };
 
-    add ("Key_Listen.png", 90, 40, 1, [] { return keyListenLozenge (band (0), false); });
+    // One unlit lozenge serves every band, so it carries no band's tint.
+    add ("Key_Listen.png", 90, 40, 1, [] { return keyListenLozenge (palette::dimInk, false); });
 
     for (int i = 0; i < numBands; ++i)
     {

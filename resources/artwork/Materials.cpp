@@ -77,11 +77,11 @@ void glassFace (Layer& target, const Shape& face, juce::Colour band, bool lit)
 
     paintInside (target, path, [&] (juce::Graphics& g)
     {
-        const auto spec = juce::Rectangle<float> (b.getX() + b.getWidth() * 0.12f, b.getY() + h * 0.03f,
+        const auto highlight = juce::Rectangle<float> (b.getX() + b.getWidth() * 0.12f, b.getY() + h * 0.03f,
                                                   b.getWidth() * 0.76f, h * 0.48f);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (lit ? 0.26f : 0.2f), 0.0f, spec.getY(),
-                                                 juce::Colours::white.withAlpha (0.0f), 0.0f, spec.getBottom(), false));
-        g.fillEllipse (spec);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (lit ? 0.26f : 0.2f), 0.0f, highlight.getY(),
+                                                 juce::Colours::white.withAlpha (0.0f), 0.0f, highlight.getBottom(), false));
+        g.fillEllipse (highlight);
     });
 
     juce::ColourGradient rim (juce::Colours::white.withAlpha (0.3f), 0.0f, b.getY(),

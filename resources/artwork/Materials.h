@@ -37,6 +37,6 @@ void glassFace (Layer& target, const Shape& face, juce::Colour band, bool lit);
     along its bottom edge. */
 void insetWell (Layer& target, const juce::Path& well);
 
-/** Mixes `colour` over the panel's charcoal, keeping it opaque. */
+/** `base` moved towards `colour` by `amount` (0..1). */
 juce::Colour tint (juce::Colour base, juce::Colour colour, float amount);
 } // namespace artwork

@@ -20,6 +20,6 @@ inline const juce::Colour ink { 0xffeceef2 };       // lettering and symbols, li
 inline const juce::Colour dimInk { 0xff8d929b };    // lettering and symbols, unlit
 inline const juce::Colour shadow { 0xff000000 };
 
-/** The magenta of the toolbar's lit buttons: band 4's colour. */
+/** The toolbar's buttons light in the magenta of band index 3. */
 inline constexpr int toolbarBand = 3;
 } // namespace artwork::palette

@@ -1,8 +1,6 @@
 #include "ArtworkSheet.h"
+#include "EmbeddedImages.h"
 #include "SharedConstants.h"
-
-#include <BinaryData.h>
-#include <ZOVBinaryData.h>
 
 namespace zov_test
 {
@@ -10,62 +8,19 @@ namespace
 {
 #define QUILLON_PICTURE(resource) juce::ImageCache::getFromMemory (BinaryData::resource, BinaryData::resource##Size)
 
-const juce::Image& upperKnob (int colour)
+/** Variant `index` of a family of the embedded pictures (band order, the white knob last). */
+juce::Image variant (const char* family, int index)
 {
-    static const juce::Image strips[] { QUILLON_PICTURE (Upper_Knob_Teal_png), QUILLON_PICTURE (Upper_Knob_Red_png),
-                                        QUILLON_PICTURE (Upper_Knob_Green_png), QUILLON_PICTURE (Upper_Knob_Magenta_png),
-                                        QUILLON_PICTURE (Upper_Knob_Yellow_png), QUILLON_PICTURE (Upper_Knob_White_png) };
-    return strips[colour];
+    const auto* e = familyMembers (family)[(size_t) index];
+    return juce::ImageCache::getFromMemory (e->data, e->size);
 }
 
-const juce::Image& lowerKnob (int band)
-{
-    static const juce::Image strips[] { QUILLON_PICTURE (Lower_Knob_Teal_png), QUILLON_PICTURE (Lower_Knob_Red_png),
-                                        QUILLON_PICTURE (Lower_Knob_Green_png), QUILLON_PICTURE (Lower_Knob_Magenta_png),
-                                        QUILLON_PICTURE (Lower_Knob_Yellow_png) };
-    return strips[band];
-}
-
-const juce::Image& roundButton (int band, bool on)
-{
-    static const juce::Image off[] { QUILLON_PICTURE (Button_Teal_Off_png), QUILLON_PICTURE (Button_Red_Off_png),
-                                     QUILLON_PICTURE (Button_Green_Off_png), QUILLON_PICTURE (Button_Magenta_Off_png),
-                                     QUILLON_PICTURE (Button_Yellow_Off_png) };
-    static const juce::Image lit[] { QUILLON_PICTURE (Button_Teal_On_png), QUILLON_PICTURE (Button_Red_On_png),
-                                     QUILLON_PICTURE (Button_Green_On_png), QUILLON_PICTURE (Button_Magenta_On_png),
-                                     QUILLON_PICTURE (Button_Yellow_On_png) };
-    return on ? lit[band] : off[band];
-}
-
-const juce::Image& powerButton (int band, bool on)
-{
-    static const juce::Image off[] { QUILLON_PICTURE (Power_Teal_Off_png), QUILLON_PICTURE (Power_Red_Off_png),
-                                     QUILLON_PICTURE (Power_Green_Off_png), QUILLON_PICTURE (Power_Pink_Off_png),
-                                     QUILLON_PICTURE (Power_Yellow_Off_png) };
-    static const juce::Image lit[] { QUILLON_PICTURE (Power_Teal_On_png), QUILLON_PICTURE (Power_Red_On_png),
-                                     QUILLON_PICTURE (Power_Green_On_png), QUILLON_PICTURE (Power_Pink_On_png),
-                                     QUILLON_PICTURE (Power_Yellow_On_png) };
-    return on ? lit[band] : off[band];
-}
-
-const juce::Image& keyListen (int band)
-{
-    static const juce::Image lit[] { QUILLON_PICTURE (Key_Listen_Teal_Hover_png), QUILLON_PICTURE (Key_Listen_Red_Hover_png),
-                                     QUILLON_PICTURE (Key_Listen_Green_Hover_png), QUILLON_PICTURE (Key_Listen_Magenta_Hover_png),
-                                     QUILLON_PICTURE (Key_Listen_Yellow_Hover_png) };
-    static const juce::Image unlit = QUILLON_PICTURE (Key_Listen_png);
-    return band < 0 ? unlit : lit[band];
-}
-
-const juce::Image& disc (int band, bool grey)
-{
-    static const juce::Image lit[] { QUILLON_PICTURE (Dot_1_btn_png), QUILLON_PICTURE (Dot_2_btn_png), QUILLON_PICTURE (Dot_3_btn_png),
-                                     QUILLON_PICTURE (Dot_4_btn_png), QUILLON_PICTURE (Dot_5_btn_png) };
-    static const juce::Image greyed[] { QUILLON_PICTURE (Dot_1_grey_btn_png), QUILLON_PICTURE (Dot_2_grey_btn_png),
-                                        QUILLON_PICTURE (Dot_3_grey_btn_png), QUILLON_PICTURE (Dot_4_grey_btn_png),
-                                        QUILLON_PICTURE (Dot_5_grey_btn_png) };
-    return grey ? greyed[band] : lit[band];
-}
+juce::Image upperKnob (int colour) { return variant ("upper knob", colour); }
+juce::Image lowerKnob (int band) { return variant ("lower knob", band); }
+juce::Image roundButton (int band, bool on) { return variant (on ? "button on" : "button off", band); }
+juce::Image powerButton (int band, bool on) { return variant (on ? "power on" : "power off", band); }
+juce::Image disc (int band, bool grey) { return variant (grey ? "grey band disc" : "band disc", band); }
+juce::Image keyListen (int band) { return band < 0 ? QUILLON_PICTURE (Key_Listen_png) : variant ("key listen lit", band); }
 
 /** Draws picture (or frame k of its `frames`) stretched into r, as the editor's controls do. */
 void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> r, int frames = 1, int k = 0)
