@@ -203,7 +203,7 @@ void ArtworkSheet::paintFamilies (juce::Graphics& g)
         draw (g, disc (band, false), { x + 20.0f, y + 185.0f, 42.0f, 42.0f });
         draw (g, disc (band, true), { x + 70.0f, y + 185.0f, 42.0f, 42.0f });
     }
-    draw (g, keyListen (-1), { 700.0f, y + 70.0f, 90.0f, 40.0f });
+    draw (g, keyListen (-1), { 1150.0f, y + 40.0f, 90.0f, 40.0f });
 
     caption (g, "Toolbar buttons, value boxes, logos", 10.0f, y + 240.0f);
     draw (g, QUILLON_PICTURE (Topbar_Button_png), { 10.0f, y + 258.0f, 140.0f, 55.0f });

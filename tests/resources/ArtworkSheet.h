@@ -14,7 +14,7 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    static constexpr int sheetWidth = 1367, editorHeight = 700, sheetHeight = 1440;
+    static constexpr int sheetWidth = 1367, editorHeight = 700, sheetHeight = 1470;
 
 private:
     void paintEditor (juce::Graphics& g);
