@@ -59,7 +59,9 @@ TEST_F (CutoffSetTest, ClampsStrictlyBetweenNeighboursOnTheLegalGrid)
             // Where the neighbours are in order the DSP follows the parameters, so a
             // clamped write must be taken at once.
             if (c.stored[0] < c.stored[1] && c.stored[1] < c.stored[2] && c.stored[2] < c.stored[3])
+            {
                 EXPECT_TRUE (writeIsAccepted (c.k, *result)) << c.what;
+            }
         }
     }
 }
