@@ -136,17 +136,26 @@ T* findOnDesktop()
     return nullptr;
 }
 
-/** A real click through the window system's path: the peer gets a press and a release. */
-void clickThroughPeer (juce::Component& target)
+/** A real click through the window system's path: the peer gets a press and a
+    release. The target may go meanwhile (a menu closing); then the click stops. */
+void clickThroughPeer (juce::Component* target)
 {
-    auto* peer = target.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto centre = peer->globalToLocal (target.getScreenBounds().getCentre().toFloat());
+    const juce::Component::SafePointer<juce::Component> safe (target);
+    auto* peer = target != nullptr ? target->getPeer() : nullptr;
+
+    if (peer == nullptr)
+        return;
+
+    const auto centre = peer->globalToLocal (target->getScreenBounds().getCentre().toFloat());
     const auto now = juce::Time::currentTimeMillis();
     const auto source = juce::MouseInputSource::InputSourceType::mouse;
     peer->handleMouseEvent (source, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                             juce::MouseInputSource::defaultPressure, 0.0f, now);
     zov_test::pumpMessages (30);
+
+    if (safe == nullptr || safe->getPeer() != peer)
+        return;
+
     peer->handleMouseEvent (source, centre, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure, 0.0f, now + 50);
     zov_test::pumpMessages (30);
 }
@@ -158,22 +167,32 @@ TEST_F (BandSelectorTest, OnScreenTheBoxOpensTheChooserAndAButtonSelectsTheBand)
     const quillon_test::EditorLook look;
     makeBox();
     quillon_test::TestWindow window (*box, { 1300, 250, 60, 60 });
-    BandSelectPopUp* chooser = nullptr;
+    bool opened = false;
 
     // A menu closes itself when its application loses the focus, which another test's
     // window on the same display may take; then the box is pressed again.
-    for (int attempt = 0; attempt < 3 && chooser == nullptr; ++attempt)
+    for (int attempt = 0; attempt < 5 && (int) root()[currentBandIndexIdt] != 3; ++attempt)
     {
         window.focus();
-        clickThroughPeer (*box);
-        zov_test::pumpMessagesUntil ([&] { return (chooser = findOnDesktop<BandSelectPopUp>()) != nullptr && chooser->isShowing(); }, 1000);
+        clickThroughPeer (box.get());
+
+        juce::Component::SafePointer<BandSelectPopUp> chooser;
+        zov_test::pumpMessagesUntil ([&] { chooser = findOnDesktop<BandSelectPopUp>(); return chooser != nullptr && chooser->isShowing(); }, 1000);
+
+        if (chooser == nullptr)
+            continue;
+
+        opened = true;
+        zov_test::pumpMessages (100);
+
+        if (chooser != nullptr && attempt == 0)
+            quillon_test::saveScreenshot ("band_chooser.png", quillon_test::grabArea (box->getScreenBounds().getUnion (chooser->getScreenBounds()).expanded (20)));
+
+        if (chooser != nullptr)
+            clickThroughPeer (chooser->bandButtons[3]);
     }
 
-    ASSERT_NE (chooser, nullptr) << "the chooser opened";
-    zov_test::pumpMessages (100);
-    quillon_test::saveScreenshot ("band_chooser.png", quillon_test::grabArea (box->getScreenBounds().getUnion (chooser->getScreenBounds()).expanded (20)));
-
-    clickThroughPeer (*chooser->bandButtons[3]);
+    EXPECT_TRUE (opened) << "the chooser opened";
     EXPECT_EQ ((int) root()[currentBandIndexIdt], 3);
     EXPECT_EQ (box->bandLabel.getText(), "4");
 
