@@ -63,6 +63,19 @@ TEST_F (BandSelectorTest, TheBoxShowsTheBandNumberInItsColour)
     EXPECT_EQ (box->bandLabel.findColour (juce::Label::textColourId), juce::Colour (0xffd6de23));
 }
 
+TEST_F (BandSelectorTest, TheBoxImageIsRescaledFromTheOriginalEachTime)
+{
+    makeBox();
+    const auto first = box->boxImage.createCopy();
+    box->setSize (6, 6);
+    box->setSize (60, 60);
+    ASSERT_EQ (box->boxImage.getBounds(), first.getBounds());
+
+    for (int y = 0; y < 60; y += 2)
+        for (int x = 0; x < 60; x += 2)
+            ASSERT_EQ (box->boxImage.getPixelAt (x, y), first.getPixelAt (x, y)) << x << ", " << y;
+}
+
 TEST_F (BandSelectorTest, ThePopUpsButtonsChooseTheBand)
 {
     makeBox();
