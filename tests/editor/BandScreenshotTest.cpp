@@ -64,18 +64,21 @@ TEST (BandScreenshot, BandInterfaceAndPanelForBandThree)
         tap.tick();
     }
 
-    // Other window tests share the display, so the picture is what the window paints
-    // rather than a grab of the screen, which another window might cover.
-    const quillon_test::TestWindow window (*view, { 560, 440, view->getWidth(), view->getHeight() });
-    juce::SharedResourcePointer<zov::APVTSAttachment::Manager> attachments;
-    attachments->tick();
-    zov_test::pumpMessages (300);
-    const auto shot = view->createComponentSnapshot (view->getLocalBounds());
+    {
+        // Other window tests share the display, so the picture is what the window paints
+        // rather than a grab of the screen, which another window might cover.
+        const quillon_test::TestWindow window (*view, { 560, 440, view->getWidth(), view->getHeight() });
+        juce::SharedResourcePointer<zov::APVTSAttachment::Manager> attachments;
+        attachments->tick();
+        zov_test::pumpMessages (300);
+        const auto shot = view->createComponentSnapshot (view->getLocalBounds());
 
-    const auto file = quillon_test::saveScreenshot ("band_interface_and_panel_band3.png", shot);
-    EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
-    EXPECT_EQ (shot.getWidth(), view->getWidth());
+        const auto file = quillon_test::saveScreenshot ("band_interface_and_panel_band3.png", shot);
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_EQ (shot.getWidth(), view->getWidth());
+    }
 
+    // The window has left the desktop; the view goes before the processor it shows.
     view.reset();
     processor.reset();
 }
