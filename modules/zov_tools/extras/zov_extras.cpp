@@ -3,3 +3,5 @@
 #include "draggable/zov_draggable.cpp"
 #include "waveform/zov_waveform.cpp"
 #include "glass/zov_glass.cpp"
+#include "convolution/zov_convolution.cpp"
+#include "analyser/zov_analyser.cpp"

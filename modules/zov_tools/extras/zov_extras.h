@@ -5,3 +5,5 @@
 #include "draggable/zov_draggable.h"
 #include "waveform/zov_waveform.h"
 #include "glass/zov_glass.h"
+#include "convolution/zov_convolution.h"
+#include "analyser/zov_analyser.h"
