@@ -1,12 +1,12 @@
 #include "PresetTestSupport.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include "../support/FileSizeLimit.h"
+
 #include <unistd.h>
 
 namespace
 {
-using Fixture = preset_test::PresetFolderFixture;
+using PresetFileReadWrite = preset_test::PresetFolderFixture;
 using zov::PresetFileIO;
 using preset_test::bytesOf;
 using preset_test::contentOf;
@@ -18,35 +18,9 @@ juce::MemoryBlock patternBytes (size_t size)
         static_cast<char*> (data.getData())[i] = (char) ('a' + i % 26);
     return data;
 }
-
-/** Limits the size of every file this process writes, so a write fails part way
-    (as on a full disk, which root's permissions cannot fake); SIGXFSZ is ignored
-    so the write returns an error instead of ending the process. */
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limit);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
 } // namespace
 
-TEST_F (Fixture, WriteThenReadGivesTheSameBytesAndLeavesNoOtherFile)
+TEST_F (PresetFileReadWrite, WriteThenReadGivesTheSameBytesAndLeavesNoOtherFile)
 {
     const auto data = patternBytes (10000);
     const auto file = at ("A.quillonpatch");
@@ -61,35 +35,39 @@ TEST_F (Fixture, WriteThenReadGivesTheSameBytesAndLeavesNoOtherFile)
     EXPECT_EQ (allFiles(), std::set<juce::String> { "A.quillonpatch" });
 }
 
-TEST_F (Fixture, AWriteThatFailsPartWayLeavesTheOldPresetByteIdentical)
+TEST_F (PresetFileReadWrite, AWriteThatFailsPartWayLeavesTheOldPresetByteIdentical)
 {
     const auto old = patternBytes (3000);
     const auto file = write ("A.quillonpatch", old);
 
+    // Smaller and larger than the output stream's buffer.
+    for (const size_t size : { 6000, 200000 })
     {
-        const FileSizeLimit limit (4096);
-        EXPECT_FALSE (PresetFileIO::writeReplacing (file, patternBytes (200000)));
-    }
+        {
+            const zov_test::FileSizeLimit limit (4096);
+            EXPECT_FALSE (PresetFileIO::writeReplacing (file, patternBytes (size))) << size;
+        }
 
-    EXPECT_EQ (contentOf (file), old);
-    EXPECT_EQ (allFiles(), std::set<juce::String> { "A.quillonpatch" });
+        EXPECT_EQ (contentOf (file), old) << size;
+        EXPECT_EQ (allFiles(), std::set<juce::String> { "A.quillonpatch" }) << size;
+    }
 }
 
-TEST_F (Fixture, AWriteIntoAPathWhoseParentIsAFileFails)
+TEST_F (PresetFileReadWrite, AWriteIntoAPathWhoseParentIsAFileFails)
 {
     write ("plain", "not a folder");
     EXPECT_FALSE (PresetFileIO::writeReplacing (at ("plain/A.quillonpatch"), bytesOf ("x")));
     EXPECT_EQ (allFiles(), std::set<juce::String> { "plain" });
 }
 
-TEST_F (Fixture, AWriteOverAFolderFailsAndKeepsIt)
+TEST_F (PresetFileReadWrite, AWriteOverAFolderFailsAndKeepsIt)
 {
     makeFolder ("A.quillonpatch");
     EXPECT_FALSE (PresetFileIO::writeReplacing (at ("A.quillonpatch"), bytesOf ("x")));
     EXPECT_TRUE (at ("A.quillonpatch").isDirectory());
 }
 
-TEST_F (Fixture, AWriteThroughALinkKeepsTheLink)
+TEST_F (PresetFileReadWrite, AWriteThroughALinkKeepsTheLink)
 {
     const auto target = write ("store/A.quillonpatch", "old");
     ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), at ("A.quillonpatch").getFullPathName().toRawUTF8()), 0);
@@ -99,7 +77,7 @@ TEST_F (Fixture, AWriteThroughALinkKeepsTheLink)
     EXPECT_EQ (contentOf (target), bytesOf ("new"));
 }
 
-TEST_F (Fixture, ReadRefusesMissingAndOversizedFilesBeforeReading)
+TEST_F (PresetFileReadWrite, ReadRefusesMissingAndOversizedFilesBeforeReading)
 {
     juce::MemoryBlock data = bytesOf ("untouched");
     EXPECT_EQ (PresetFileIO::read (at ("none.quillonpatch"), data), PresetFileIO::ReadResult::missing);

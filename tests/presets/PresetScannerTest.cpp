@@ -4,7 +4,7 @@
 
 namespace
 {
-using Fixture = preset_test::PresetFolderFixture;
+using PresetScan = preset_test::PresetFolderFixture;
 
 // The tree as text, one line per folder and preset, children sorted so the
 // file system's listing order does not matter: "Drums/" "Drums/Kick.quillonpatch".
@@ -32,7 +32,7 @@ void link (const juce::File& target, const juce::File& linkFile)
 }
 } // namespace
 
-TEST_F (Fixture, ScanFindsPresetsOfBothFormatsInEveryFolderAndKeepsEmptyFolders)
+TEST_F (PresetScan, ScanFindsPresetsOfBothFormatsInEveryFolderAndKeepsEmptyFolders)
 {
     write ("A.quillonpatch", "a");
     write ("B.xml", "b");
@@ -54,14 +54,14 @@ TEST_F (Fixture, ScanFindsPresetsOfBothFormatsInEveryFolderAndKeepsEmptyFolders)
     EXPECT_EQ (tree.folder, juce::File());
 }
 
-TEST_F (Fixture, ScanOfAMissingFolderFindsNothing)
+TEST_F (PresetScan, ScanOfAMissingFolderFindsNothing)
 {
     const auto tree = zov::PresetScanner (naming).scan ({ at ("not there") });
     EXPECT_TRUE (tree.subfolders.empty());
     EXPECT_TRUE (tree.allPresets().isEmpty());
 }
 
-TEST_F (Fixture, LinkLoopsAreNotFollowedAndAFolderReachedTwiceIsListedOnce)
+TEST_F (PresetScan, LinkLoopsAreNotFollowedAndAFolderReachedTwiceIsListedOnce)
 {
     write ("Drums/Kick.quillonpatch", "k");
     write ("Nest/Inner/Deep.quillonpatch", "d");
@@ -78,7 +78,7 @@ TEST_F (Fixture, LinkLoopsAreNotFollowedAndAFolderReachedTwiceIsListedOnce)
     EXPECT_EQ (lines.count ("Nest/Inner/Deep.quillonpatch"), 1u);
 }
 
-TEST_F (Fixture, ALinkToAnotherFolderIsFollowed)
+TEST_F (PresetScan, ALinkToAnotherFolderIsFollowed)
 {
     zov_test::TemporaryFolder library ("quillon_preset_library");
     ASSERT_TRUE (library.get().getChildFile ("Pad.quillonpatch").replaceWithText ("p"));
@@ -88,7 +88,7 @@ TEST_F (Fixture, ALinkToAnotherFolderIsFollowed)
                (std::set<juce::String> { "Library/", "Library/Pad.quillonpatch" }));
 }
 
-TEST_F (Fixture, SeveralRootsMergeIntoOneTree)
+TEST_F (PresetScan, SeveralRootsMergeIntoOneTree)
 {
     write ("one/A.quillonpatch", "a");
     write ("two/Bass/B.quillonpatch", "b");
@@ -97,7 +97,7 @@ TEST_F (Fixture, SeveralRootsMergeIntoOneTree)
                (std::set<juce::String> { "A.quillonpatch", "Bass/", "Bass/B.quillonpatch" }));
 }
 
-TEST_F (Fixture, NestingStopsAtTheDepthLimit)
+TEST_F (PresetScan, NestingStopsAtTheDepthLimit)
 {
     juce::String path;
     for (int depth = 0; depth <= zov::PresetScanner::maxDepth + 2; ++depth)

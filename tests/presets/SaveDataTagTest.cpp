@@ -5,7 +5,7 @@
 namespace
 {
 using preset_test::bytesOf;
-using Fixture = preset_test::PresetFolderFixture;
+using SaveDataTagFile = preset_test::PresetFolderFixture;
 
 juce::MemoryBlock binaryXml (const juce::String& xmlText)
 {
@@ -75,7 +75,7 @@ TEST (SaveDataTag, SplitsAcceptedTagsAtEveryCommaWithoutTrimming)
     }
 }
 
-TEST_F (Fixture, CheckComparesTheFilesRootTagExactlyWithEachAcceptedTag)
+TEST_F (SaveDataTagFile, CheckComparesTheFilesRootTagExactlyWithEachAcceptedTag)
 {
     const auto state = write ("A.quillonpatch", "<QuillonState></QuillonState>");
     const auto other = write ("B.quillonpatch", "<OtherState/>");

@@ -1,2 +1,4 @@
 // Sources of this layer, included by include_zov_tools.cpp.
 #include "presets/zov_presets.cpp"
+#include "menus/zov_menus.cpp"
+#include "toolbar/zov_toolbar.cpp"

@@ -2,3 +2,5 @@
 
 // Headers of this layer, in dependency order.
 #include "presets/zov_presets.h"
+#include "menus/zov_menus.h"
+#include "toolbar/zov_toolbar.h"

@@ -50,6 +50,10 @@ bool PresetFileIO::writeReplacing (const juce::File& file, const juce::MemoryBlo
         }
     }
 
+    // JUCE's stream does not report a short write from its buffer (a full disk, a file
+    // size limit), so the size on disk is the check.
+    written = written && temporary.getSize() == (juce::int64) data.getSize();
+
     if (written)
     {
         // rename() replaces the target in one step; JUCE's moveFileTo deletes it first.
