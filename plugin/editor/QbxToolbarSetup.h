@@ -13,4 +13,8 @@ struct QbxToolbarSetup
     static void styleToolbarLabel (juce::Label& label);
 
     static void connect (QbxToolbar& toolbar, QuillonAudioProcessor& processor);
+
+    /** The buttons' embedded pictures: the round zoom button shows magenta under the
+        mouse, the preset box and the four buttons their hover pictures. */
+    static void setArtwork (QbxToolbar& toolbar);
 };

@@ -100,7 +100,7 @@ inline std::vector<MenuRow> rowsOf (const juce::PopupMenu& menu)
 
 inline MenuRow item (const char* path, bool ticked = false) { return { path, true, ticked, false, false, {} }; }
 inline MenuRow disabledItem (const char* path) { return { path, false, false, false, false, {} }; }
-inline MenuRow header (const char* path) { return { path, false, false, true, false, {} }; }
+inline MenuRow header (const char* path) { return { path, true, false, true, false, {} }; }
 inline MenuRow submenu (const char* path, bool enabled = true) { return { path, enabled, false, false, true, {} }; }
 
 /** Runs the action of the entry at the path; fails when there is none. */

@@ -151,7 +151,9 @@ void PluginMainToolbar::applyZoom (int percent)
     ZoomLevels::storePercent (properties, percent);
     const auto scale = (float) (percent + zoomOffset) * 0.01f;
 
-    if (editor != nullptr)
+    if (auto* zovEditor = dynamic_cast<Editor*> (editor))
+        zovEditor->editorManager->rescaleAllEditors (scale);
+    else if (editor != nullptr)
         editor->setScaleFactor (scale);
 }
 
