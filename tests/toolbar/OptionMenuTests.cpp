@@ -97,7 +97,9 @@ TEST_F (OptionMenusTest, AnExpanderGainOffTheMenuTicksNothing)
     for (const auto& r : rows())
     {
         if (r.path.startsWith ("Expander Max Gain/"))
+        {
             EXPECT_FALSE (r.ticked) << r.path;
+        }
     }
 }
 
@@ -120,7 +122,9 @@ TEST_F (OptionMenusTest, MissingChildTreesShowDefaultsAndDoNothing)
     for (const auto& r : shown)
     {
         if (r.path.startsWith ("Mid Side Encoder/") || r.path.startsWith ("Detector Stereo Mode/"))
+        {
             EXPECT_EQ (r.ticked, r.path == "Detector Stereo Mode/Stereo (default)") << r.path;
+        }
     }
 
     for (const auto* path : { "Mid Side Encoder/Encode Input", "Detector Stereo Mode/Side" })
