@@ -338,3 +338,31 @@ TEST_F (PresetFlow, AnAnswerAfterTheToolbarIsGoneDoesNothing)
     EXPECT_TRUE (old.existsAsFile());
     EXPECT_FALSE (presets.getChildFile ("Vintage.quillonpatch").exists());
 }
+
+//==============================================================================
+TEST_F (PresetFlow, WithoutASetStateCallbackAPresetOfTheParameterStoresOwnStateLoads)
+{
+    processor->settings.getCommonSettings (true)->setValue (zov::saveDataTagIdt.toString(), "Parameters");
+    toolbar->setStateCallback = nullptr;
+
+    set ("3_ratio", 9.0f);
+    const auto xml = processor->parameters.copyState().createXml();
+    const auto file = write ("Params.quillonpatch", bytesOf (xml->toString()));
+    set ("3_ratio", 1.0f);
+
+    toolbar->loadPresetFile (file);
+    EXPECT_FLOAT_EQ (value ("3_ratio"), 9.0f);
+    EXPECT_EQ (label(), "Params");
+}
+
+TEST_F (PresetFlow, APresetTreeReceivesTheNameAndFileInsteadOfTheLabel)
+{
+    toolbar->presetTree = juce::ValueTree ("PRESET");
+    const auto file = write ("Tree.quillonpatch", state());
+
+    toolbar->loadPresetFile (file);
+    EXPECT_EQ (toolbar->presetTree[zov::currentPresetNameIdt].toString(), "Tree");
+    EXPECT_EQ (toolbar->presetTree[zov::currentPresetFileLocationIdt].toString(), file.getFullPathName());
+    EXPECT_EQ (label(), "No Preset");
+    EXPECT_EQ (toolbar->currentPresetFile, file);
+}
