@@ -1,2 +1,3 @@
 // Sources of this layer, included by include_zov_tools.cpp.
 #include "base/zov_base.cpp"
+#include "logo/zov_logo.cpp"

@@ -2,3 +2,4 @@
 
 // Headers of this layer, in dependency order.
 #include "base/zov_base.h"
+#include "logo/zov_logo.h"
