@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/BuildFolder.h"
 #include "../support/MessageLoop.h"
 
 #include <SharedConstants.h>
@@ -78,16 +79,9 @@ inline juce::Image grabArea (juce::Rectangle<int> area)
     return juce::ImageFileFormat::loadFrom (file.getFile());
 }
 
-/** build/screenshots/, beside the test executables' folder. */
-inline juce::File screenshotFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory().getParentDirectory().getChildFile ("screenshots");
-}
-
 inline juce::File saveScreenshot (const juce::String& name, const juce::Image& image)
 {
-    const auto folder = screenshotFolder();
+    const auto folder = zov_test::buildFolder().getChildFile ("screenshots");
     folder.createDirectory();
     auto file = folder.getChildFile (name);
     file.deleteFile();
