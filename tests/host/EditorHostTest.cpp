@@ -1,0 +1,146 @@
+#include "EditorHostSupport.h"
+#include "EditorWindow.h"
+#include "HostAudioThread.h"
+#include "PluginHost.h"
+#include "../support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+// The plug-in's editor in a host window: on a virtual display with software OpenGL
+// (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1). Screenshots for a person to
+// look at go to build/screenshots/.
+#define REQUIRE_DISPLAY()                                                         \
+    if (! quillon_host::haveDisplay())                                            \
+        GTEST_SKIP() << "needs an X display: DISPLAY=$(scripts/xvfb.sh)";
+
+namespace
+{
+using namespace quillon_host;
+
+// The content is 1093 x 560; the window is that times the zoom, rounded outwards.
+constexpr int baseWidth = 1093, baseHeight = 560;
+
+/** Share of the pixels in image that are not (nearly) black: a window whose OpenGL
+    frames never arrived, or that still shows its black rescaling pane, is black. */
+double litShare (const juce::Image& image)
+{
+    if (! image.isValid())
+        return 0.0;
+
+    int lit = 0, total = 0;
+
+    for (int y = 0; y < image.getHeight(); y += 4)
+        for (int x = 0; x < image.getWidth(); x += 4, ++total)
+            if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.08f)
+                ++lit;
+
+    return total > 0 ? (double) lit / total : 0.0;
+}
+
+struct Shot
+{
+    const char* file;
+    juce::var storedScale;
+    int keyListenBand;
+    int width, height;
+};
+
+void openAndPhotograph (const Shot& shot)
+{
+    SCOPED_TRACE (shot.file);
+    storeEditorScale (shot.storedScale);
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    if (shot.keyListenBand >= 0)
+    {
+        const auto state = stateKeyListeningBand (*instance, shot.keyListenBand);
+        ASSERT_GT (state.getSize(), 0u);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    const HostAudioThread audio (*instance, 48000.0, 512);
+
+    {
+        EditorWindow window (*instance);
+        ASSERT_NE (window.get(), nullptr);
+        EXPECT_EQ (dynamic_cast<juce::GenericAudioProcessorEditor*> (window.get()), nullptr);
+
+        window.settle();
+        EXPECT_EQ (window.get()->getWidth(), shot.width);
+        EXPECT_EQ (window.get()->getHeight(), shot.height);
+
+        const auto area = window.getScreenBounds();
+        const auto image = grabScreenArea (area);
+        const auto file = saveScreenshot (shot.file, image);
+
+        if (! image.isValid())
+        {
+            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is imagemagick's import there?)";
+            return;
+        }
+
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_EQ (image.getBounds().withZeroOrigin(), area.withZeroOrigin()) << "the whole window is on the screen";
+        EXPECT_GT (litShare (image), 0.3) << "the editor drew its frames: " << file.getFullPathName();
+    }
+
+    EXPECT_GT (audio.getBlocksProcessed(), 0);
+}
+
+TEST (EditorInHost, OpensAtTheStoredZoomAndKeyListened)
+{
+    REQUIRE_DISPLAY();
+
+    const Shot shots[] {
+        { "editor-100.png", juce::var(), -1, baseWidth, baseHeight },
+        { "editor-150.png", 150, -1, 1640, 840 },
+        { "editor-keylisten.png", 100, 2, baseWidth, baseHeight },
+    };
+
+    for (const auto& shot : shots)
+        openAndPhotograph (shot);
+
+    storeEditorScale (juce::var());
+}
+
+TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
+{
+    REQUIRE_DISPLAY();
+    storeEditorScale (juce::var());
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    const HostAudioThread audio (*instance, 48000.0, 256);
+
+    constexpr int openings = 50;
+    juce::int64 afterFirst = 0;
+
+    for (int i = 0; i < openings; ++i)
+    {
+        {
+            EditorWindow window (*instance, { 40, 40 });
+            ASSERT_NE (window.get(), nullptr) << "opening " << i;
+            // Long enough for the OpenGL context to start and draw a few frames.
+            zov_test::pumpMessages (i == 0 ? 800 : 150);
+        }
+
+        zov_test::pumpMessages (50);
+
+        if (i == 0)
+            afterFirst = residentBytes();
+    }
+
+    zov_test::pumpMessages (300);
+    const auto afterLast = residentBytes();
+    const auto growthMiB = (double) (afterLast - afterFirst) / (1024.0 * 1024.0);
+
+    std::cout << "resident after the first close " << afterFirst / (1024 * 1024) << " MiB, after the last "
+              << afterLast / (1024 * 1024) << " MiB (" << growthMiB << " MiB more)\n";
+
+    EXPECT_LT (growthMiB, 8.0) << "memory kept by 49 more openings";
+    EXPECT_GT (audio.getBlocksProcessed(), 0);
+}
+} // namespace
