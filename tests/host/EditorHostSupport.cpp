@@ -3,6 +3,9 @@
 #include "HostSupport.h"
 #include "../support/BuildFolder.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 namespace quillon_host
 {
 void storeEditorScale (const juce::var& percent)
@@ -78,8 +81,10 @@ juce::File saveScreenshot (const juce::String& name, const juce::Image& image)
     return file;
 }
 
-juce::int64 residentBytes()
+juce::int64 residentBytesInUse()
 {
+    malloc_trim (0);
+
     // statm: size resident shared ... in pages.
     const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
     return fields.size() > 1 ? fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE) : 0;

@@ -19,6 +19,7 @@ juce::Image grabScreenArea (juce::Rectangle<int> area);
 /** Saves image as build/screenshots/name and returns the file. */
 juce::File saveScreenshot (const juce::String& name, const juce::Image& image);
 
-/** The resident memory of this process in bytes. */
-juce::int64 residentBytes();
+/** The resident memory of this process in bytes, after the allocator has handed
+    freed heap pages back, so that only memory still in use counts. */
+juce::int64 residentBytesInUse();
 } // namespace quillon_host

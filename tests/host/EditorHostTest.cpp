@@ -106,41 +106,72 @@ TEST (EditorInHost, OpensAtTheStoredZoomAndKeyListened)
     storeEditorScale (juce::var());
 }
 
-TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
+/** Opens and closes the editor again and again while audio runs; the memory in use
+    after the first and the last close, once the allocator has returned freed pages. */
+struct OpeningsResult
 {
-    REQUIRE_DISPLAY();
+    double growthMiB = 0.0;
+    int blocksProcessed = 0;
+};
+
+OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds)
+{
     storeEditorScale (juce::var());
 
     auto instance = createInstance();
-    ASSERT_NE (instance, nullptr);
-    const HostAudioThread audio (*instance, 48000.0, 256);
 
-    constexpr int openings = 50;
+    if (instance == nullptr)
+        return {};
+
+    const HostAudioThread audio (*instance, 48000.0, 256);
     juce::int64 afterFirst = 0;
 
     for (int i = 0; i < openings; ++i)
     {
         {
             EditorWindow window (*instance, { 40, 40 });
-            ASSERT_NE (window.get(), nullptr) << "opening " << i;
-            // Long enough for the OpenGL context to start and draw a few frames.
-            zov_test::pumpMessages (i == 0 ? 800 : 150);
+            EXPECT_NE (window.get(), nullptr) << "opening " << i;
+            zov_test::pumpMessages (openMilliseconds);
         }
 
         zov_test::pumpMessages (50);
 
         if (i == 0)
-            afterFirst = residentBytes();
+            afterFirst = residentBytesInUse();
     }
 
     zov_test::pumpMessages (300);
-    const auto afterLast = residentBytes();
-    const auto growthMiB = (double) (afterLast - afterFirst) / (1024.0 * 1024.0);
+    const auto afterLast = residentBytesInUse();
+    const auto growth = (double) (afterLast - afterFirst) / (1024.0 * 1024.0);
 
-    std::cout << "resident after the first close " << afterFirst / (1024 * 1024) << " MiB, after the last "
-              << afterLast / (1024 * 1024) << " MiB (" << growthMiB << " MiB more)\n";
+    std::cout << openings << " openings of " << openMilliseconds << " ms: resident after the first close "
+              << afterFirst / (1024 * 1024) << " MiB, after the last " << afterLast / (1024 * 1024) << " MiB\n";
 
-    EXPECT_LT (growthMiB, 8.0) << "memory kept by 49 more openings";
-    EXPECT_GT (audio.getBlocksProcessed(), 0);
+    return { growth, audio.getBlocksProcessed() };
+}
+
+TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
+{
+    REQUIRE_DISPLAY();
+
+    // Each window stays long enough for its OpenGL context to start and draw, as a
+    // user's does.
+    const auto result = openAndCloseRepeatedly (50, 400);
+
+    EXPECT_LT (result.growthMiB, 4.0) << "memory kept by 49 more openings";
+    EXPECT_GT (result.blocksProcessed, 0);
+}
+
+TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorCrashes)
+{
+    REQUIRE_DISPLAY();
+
+    // Closed while its OpenGL context is still being created. Mesa's software
+    // renderer keeps the buffers of a multisampled window closed that early, so the
+    // memory is reported here, not judged.
+    const auto result = openAndCloseRepeatedly (50, 20);
+
+    std::cout << "memory kept by 49 more openings: " << result.growthMiB << " MiB\n";
+    EXPECT_GT (result.blocksProcessed, 0);
 }
 } // namespace
