@@ -44,3 +44,13 @@ void callListenersInOrder (juce::ListenerList<ListenerClass, ArrayType>& list, C
     }
 }
 } // namespace zov
+
+namespace zov
+{
+/** JUCE 8's Font (FontOptions (height).withMetricsKind (TypefaceMetricsKind::legacy)):
+    a plain font of the default sans-serif face. JUCE 7 has only these metrics. */
+inline juce::Font makeLegacyFont (float height)
+{
+    return juce::Font (height);
+}
+} // namespace zov

@@ -1,0 +1,4 @@
+// Sources of this topic.
+#include "FFTProcessing.cpp"
+#include "SpectrumAnalyzer.cpp"
+#include "SpectrumAnalyzerRenderer.cpp"

@@ -1,0 +1,4 @@
+// Sources of this topic.
+#include "ConvolverAudioFifo.cpp"
+#include "ConvolverStage.cpp"
+#include "ConvolverSplit.cpp"

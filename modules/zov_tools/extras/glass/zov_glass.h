@@ -1,0 +1,4 @@
+#pragma once
+
+// Headers of this topic.
+#include "Glass.h"
