@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandColours.h"
 #include "EmbeddedFont.h"
 #include "ValueSets.h"
 
@@ -18,10 +19,8 @@ inline const std::vector<juce::String> envelopeParams { "_gain", "_threshold", "
 /** ID suffixes of a band's switches. */
 inline const std::vector<juce::String> buttonParams { "_bypass", "_mute" };
 
-/** Colour of band 0..4. */
-inline const std::vector<juce::Colour> bandColours { juce::Colour (0xFF42C1C7), juce::Colour (0xFFE31F2B),
-                                                     juce::Colour (0xFF3AB54A), juce::Colour (0xFFEB008B),
-                                                     juce::Colour (0xFFD6DE23), juce::Colour (0xFF0072BC) };
+/** Colour of band 0..4, then blue. */
+inline const std::vector<juce::Colour> bandColours (bandColourValues.begin(), bandColourValues.end());
 
 /** Display names of the detector stereo modes 0..5. */
 inline const std::vector<juce::String>& modeNames = stereoModes.names;

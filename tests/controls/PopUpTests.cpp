@@ -52,6 +52,23 @@ TEST (PopUpDisplay, DefaultBackgroundIsWhiteWithABlackOutline)
     EXPECT_EQ (image.getPixelAt (15, 10), juce::Colours::white);
 }
 
+TEST (PopUpDisplay, HolderTextReachesTheDisplayAtOnceOnlyWhileItShowsThatHolder)
+{
+    Fixture f;
+    HolderComponent other;
+    f.holder.popUpDisplay = f.manager.display.get();
+    other.popUpDisplay = f.manager.display.get();
+    f.manager.display->setCurrentPopUpDisplay (&f.holder);
+
+    zov::PopUpDisplay::setHolderText (f.holder, "-3.0 dB");
+    EXPECT_EQ (f.holder.popUpText.get(), "-3.0 dB");
+    EXPECT_EQ (f.manager.display->label.getText(), "-3.0 dB");
+
+    zov::PopUpDisplay::setHolderText (other, "7 ms");
+    EXPECT_EQ (other.popUpText.get(), "7 ms");
+    EXPECT_EQ (f.manager.display->label.getText(), "-3.0 dB") << "another holder's text waits until it is shown";
+}
+
 TEST (PopUpDisplayManager, EnteringAHolderShowsItsTextAfterTheDelayAtThePointer)
 {
     Fixture f;

@@ -318,6 +318,61 @@ TEST (FIFOContainer, WrapsAroundAndInitialisesSlots)
     }
 }
 
+TEST (FIFOContainer, OldestFirstBlockingAndEmptying)
+{
+    zov::FIFOContainer<int> fifo (4);
+    fifo.emptyItem = [] { return -1; };
+
+    for (const int v : { 1, 2, 3 })
+        EXPECT_TRUE (fifo.push (v));
+
+    EXPECT_EQ (fifo.takeOldest(), 1);
+    EXPECT_EQ (fifo.getNumReady(), 2);
+
+    // Blocked: nothing counts as ready, nothing is taken in or handed out.
+    fifo.setBlocked (true);
+    EXPECT_EQ (fifo.getNumReady(), 0);
+    EXPECT_FALSE (fifo.push (4));
+    EXPECT_EQ (fifo.takeOldest(), -1);
+    int newest = 0;
+    EXPECT_FALSE (fifo.takeLatest (newest));
+    EXPECT_EQ (newest, 0);
+
+    fifo.setBlocked (false);
+    EXPECT_EQ (fifo.takeOldest(), 2);
+    EXPECT_EQ (fifo.takeOldest(), 3);
+    EXPECT_EQ (fifo.takeOldest(), -1) << "empty: the empty item";
+
+    EXPECT_TRUE (fifo.push (5));
+    fifo.clear();
+    EXPECT_EQ (fifo.getNumReady(), 0);
+    EXPECT_EQ (zov::FIFOContainer<int> (4).takeOldest(), 0) << "without an empty item: a default one";
+}
+
+TEST (FIFOContainer, TakingTheNewestFreesNothingOnTheReadersSide)
+{
+    // The reader's previous item is swapped into the ring, to be overwritten (and
+    // freed) by the producer later, so a real-time reader never frees memory.
+    zov::FIFOContainer<std::shared_ptr<int>> fifo (4);
+    fifo.push (std::make_shared<int> (1));
+    fifo.push (std::make_shared<int> (2));
+
+    auto held = std::make_shared<int> (7);
+    const std::weak_ptr<int> previous = held;
+    ASSERT_TRUE (fifo.takeLatest (held));
+    EXPECT_EQ (*held, 2);
+    EXPECT_FALSE (previous.expired()) << "kept in the ring";
+
+    // The producer reaches that slot once it has gone round the ring again.
+    for (const int v : { 3, 4, 5 })
+        fifo.push (std::make_shared<int> (v));
+
+    ASSERT_TRUE (fifo.takeLatest (held));
+    EXPECT_FALSE (previous.expired());
+    fifo.push (std::make_shared<int> (6));
+    EXPECT_TRUE (previous.expired()) << "freed when the producer wrote over its slot";
+}
+
 TEST (FIFOContainer, ProducerAndConsumerThreadsAgree)
 {
     zov::FIFOContainer<int> fifo (16);

@@ -217,8 +217,8 @@ TEST (RenderTargets, DisplayWatcherRelayoutsOnRenderScaleChange)
     EXPECT_EQ (editor.resizeSteps, stepsAfterFirst + 1);
     EXPECT_FLOAT_EQ (wc.lastContextRenderScale, 2.0f);
 
-    // Not while a rescale runs.
-    editor.rescaling = true;
+    // Not while the editor blocks resizing.
+    editor.resizeBlocked = true;
     wc.contextRenderScale = 1.0f;
     wc.displayWatcherTick();
     EXPECT_EQ (editor.resizeSteps, stepsAfterFirst + 1);

@@ -22,13 +22,26 @@ struct HeadlessMaster : juce::Component, zov::OpenGLMasterRenderer
 /** A headless master that also plays the editor's part in resizes. */
 struct HeadlessEditor : HeadlessMaster, zov::MasterRendererEditor
 {
-    bool isRescaleInProgress() const override { return rescaling; }
+    bool isResizeBlocked() const override { return resizeBlocked; }
     void runEditorResizeStep() override { ++resizeSteps; }
     void hideBlackPane() override { ++paneHidden; }
 
-    bool rescaling = false;
+    bool resizeBlocked = false;
     int resizeSteps = 0;
     int paneHidden = 0;
+};
+
+/** Collects, while it exists, the classes reported for leaving the renderer too late. */
+struct LateLeaveRecorder
+{
+    LateLeaveRecorder()
+    {
+        zov::OpenGLSubRenderer::lateLeaveReporter = [this] (const char* name) { reported.emplace_back (name); };
+    }
+
+    ~LateLeaveRecorder() { zov::OpenGLSubRenderer::lateLeaveReporter = nullptr; }
+
+    std::vector<std::string> reported;
 };
 
 /** A sub-renderer that records what reached it. */

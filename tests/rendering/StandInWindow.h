@@ -62,7 +62,7 @@ struct StandInWindow : juce::Component,
         setVisible (true);
         windowContext.attachTo (*this);
 
-        if (! rescaling)
+        if (! resizeBlocked)
             signalAsyncResize();
 
         startTimerHz (60);
@@ -81,7 +81,7 @@ struct StandInWindow : juce::Component,
         if (zov::approximatelyEqualJuce8 (factor, windowContext.scaleFactor.load()))
             return;
 
-        if (! rescaling)
+        if (! resizeBlocked)
         {
             pane.setBounds (0, 0, juce::jmax (pane.getWidth(), getWidth()), juce::jmax (pane.getHeight(), getHeight()));
             pane.setVisible (true);
@@ -93,7 +93,7 @@ struct StandInWindow : juce::Component,
         windowContext.scaleFactor = factor;
         content.setTransform (juce::AffineTransform::scale (factor));
 
-        if (! rescaling)
+        if (! resizeBlocked)
         {
             setSize (juce::roundToInt ((float) baseWidth * factor), juce::roundToInt ((float) baseHeight * factor));
             masterRendererResized();
@@ -104,7 +104,7 @@ struct StandInWindow : juce::Component,
 
     void resized() override
     {
-        if (rescaling)
+        if (resizeBlocked)
             return;
 
         content.setBounds (content.getX(), content.getY(), baseWidth, baseHeight);
@@ -113,7 +113,7 @@ struct StandInWindow : juce::Component,
 
     void renderOpenGL() override { ++frames; }
 
-    bool isRescaleInProgress() const override { return rescaling; }
+    bool isResizeBlocked() const override { return resizeBlocked; }
     void runEditorResizeStep() override { resized(); }
     void hideBlackPane() override { pane.setVisible (false); }
 
@@ -137,7 +137,7 @@ struct StandInWindow : juce::Component,
     BlackPane pane;
     std::vector<std::unique_ptr<juce::Component>> owned;
     int baseWidth, baseHeight;
-    bool rescaling = false;
+    bool resizeBlocked = false;
     std::atomic<int> frames { 0 };
 
 private:

@@ -1,3 +1,4 @@
 #pragma once
 
 // Headers of this layer, in dependency order.
+#include "base/zov_base.h"

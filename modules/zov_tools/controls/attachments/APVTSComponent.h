@@ -22,6 +22,9 @@ public:
 
     ~APVTSComponent() override
     {
+        if constexpr (std::is_base_of_v<OpenGLSubRenderer, T>)
+            this->leaveRenderer();
+
         attachment.reset();
     }
 
@@ -70,11 +73,7 @@ public:
 private:
     void updatePopUpText()
     {
-        const auto text = parameter->getText (parameter->getValue(), APVTSAttachment::maxTextLength);
-        this->popUpText = text;
-
-        if (this->popUpDisplay != nullptr && this->popUpDisplay->getCurrentHolder() == static_cast<PopUpDisplayHolder*> (this))
-            this->popUpDisplay->updateText (text);
+        PopUpDisplay::setHolderText (*this, parameter->getText (parameter->getValue(), APVTSAttachment::maxTextLength));
     }
 
     JUCE_DECLARE_NON_COPYABLE (APVTSComponent)

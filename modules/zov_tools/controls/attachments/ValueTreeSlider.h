@@ -19,6 +19,9 @@ public:
 
     ~ValueTreeSlider() override
     {
+        if constexpr (std::is_base_of_v<OpenGLSubRenderer, T>)
+            this->leaveRenderer();
+
         cachedValue.getValueTree().removeListener (this);
     }
 

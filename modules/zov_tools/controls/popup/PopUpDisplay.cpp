@@ -39,6 +39,14 @@ void PopUpDisplay::updateText (const juce::String& text)
     setVisible (text.isNotEmpty());
 }
 
+void PopUpDisplay::setHolderText (PopUpDisplayHolder& holder, const juce::String& text)
+{
+    holder.popUpText = text;
+
+    if (auto* display = holder.popUpDisplay; display != nullptr && display->getCurrentHolder() == &holder)
+        display->updateText (text);
+}
+
 void PopUpDisplay::setCurrentPopUpDisplay (PopUpDisplayHolder* holder)
 {
     if (holder == currentHolder)

@@ -15,6 +15,9 @@ public:
     /** Sets the text, sizes the display to it and shows it exactly when not empty. */
     void updateText (const juce::String& text);
     void setCurrentPopUpDisplay (PopUpDisplayHolder* holder);
+    /** Message thread: replaces the holder's text; a display showing that holder
+        shows the new text at once. */
+    static void setHolderText (PopUpDisplayHolder& holder, const juce::String& text);
     PopUpDisplayHolder* getCurrentHolder() const noexcept { return currentHolder; }
 
     void cachedImagePaint (juce::Graphics& g, juce::Rectangle<int> area) override;

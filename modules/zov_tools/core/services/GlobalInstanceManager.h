@@ -57,6 +57,26 @@ public:
             fn (instance);
     }
 
+    /** Calls fn for every object registered when the call begins, in order, without
+        holding the registry lock while fn runs: fn may register or unregister objects,
+        and one unregistered before its turn is skipped. No other thread may remove an
+        object during the walk (editors live on the message thread; other managers
+        make removal wait), so one found registered stays alive until fn returns. */
+    template <typename Fn>
+    void forEachInstanceOutsideLock (Fn&& fn)
+    {
+        std::vector<T*> snapshot;
+
+        {
+            const typename LockType::ScopedLockType sl (lock);
+            snapshot = instances;
+        }
+
+        for (auto* instance : snapshot)
+            if (contains (instance))
+                fn (instance);
+    }
+
     /** True while this thread is inside forEachInstance of this manager. */
     bool isWalkingOnThisThread() const noexcept
     {

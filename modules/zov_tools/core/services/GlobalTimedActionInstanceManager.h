@@ -37,16 +37,7 @@ public:
     void tick()
     {
         const juce::ScopedLock tl (tickLock);
-        std::vector<Member*> snapshot;
-
-        {
-            const juce::SpinLock::ScopedLockType sl (this->getLock());
-            snapshot = this->instances;
-        }
-
-        for (auto* instance : snapshot)
-            if (this->contains (instance))
-                static_cast<T*> (instance)->runTimedAction();
+        this->forEachInstanceOutsideLock ([] (Member* instance) { static_cast<T*> (instance)->runTimedAction(); });
     }
 
     void add (Member* instance)

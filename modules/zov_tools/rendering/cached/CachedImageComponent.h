@@ -9,7 +9,8 @@ namespace zov
     straight into the frame with continuous rendering). With useGL the Drawer draws
     each frame itself.
 
-    A class derived from this calls leaveRenderer() first in its destructor. */
+    A class derived from this calls leaveRenderer() first in its destructor; one that
+    forgets is reported when it is destroyed (OpenGLSubRenderer::lateLeaveReporter). */
 template <typename Base, bool useGL = false, typename Drawer = int>
 class CachedImageComponent : public TimedPainter<Base>,
                              public CachedImageComponentBase,

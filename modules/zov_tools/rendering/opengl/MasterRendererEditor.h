@@ -10,8 +10,9 @@ class MasterRendererEditor
 public:
     virtual ~MasterRendererEditor() = default;
 
-    /** True while a change of the zoom factor is being applied. */
-    virtual bool isRescaleInProgress() const = 0;
+    /** True while the editor lays nothing out (until its construction is done); the
+        display watcher then leaves it alone. */
+    virtual bool isResizeBlocked() const = 0;
 
     /** The editor's resize step: content at its base size, then its layout. */
     virtual void runEditorResizeStep() = 0;

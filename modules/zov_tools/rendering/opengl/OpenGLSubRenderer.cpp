@@ -14,16 +14,35 @@ namespace
     }
 } // namespace
 
+std::function<void (const char*)> OpenGLSubRenderer::lateLeaveReporter;
+
 OpenGLSubRenderer::~OpenGLSubRenderer()
 {
     leaveRenderer();
     releaseTexture (texture);
 }
 
+void OpenGLSubRenderer::reportLateLeave() const
+{
+    // Inside a destructor typeid names the class being destroyed, elsewhere the
+    // object's own class: a difference means a derived destructor has already run.
+    const auto reachable = master != nullptr || parent != nullptr;
+
+    if (! reachable || joinedAs == nullptr || typeid (*this) == *joinedAs)
+        return;
+
+    if (lateLeaveReporter != nullptr)
+        lateLeaveReporter (joinedAs->name());
+    else
+        jassertfalse; // the destructor of joinedAs must call leaveRenderer() first
+}
+
 void OpenGLSubRenderer::leaveRenderer()
 {
     if (std::exchange (hasLeft, true))
         return;
+
+    reportLateLeave();
 
     auto* context = windowContext;
 
@@ -110,6 +129,9 @@ void OpenGLSubRenderer::setMasterRenderer (OpenGLMasterRenderer* newMaster, bool
     master = newMaster;
     windowContext = newMaster != nullptr ? &newMaster->windowContext : nullptr;
 
+    if (newMaster != nullptr)
+        joinedAs = &typeid (*this);
+
     if (topLevel && windowContext != nullptr)
         windowContext->addRenderingTarget (this);
 
@@ -135,6 +157,7 @@ void OpenGLSubRenderer::addChildOpenGLSubRenderer (OpenGLSubRenderer* child)
     }
 
     child->parent = this;
+    child->joinedAs = &typeid (*child);
 
     if (std::find (children.begin(), children.end(), child) == children.end())
         children.push_back (child);

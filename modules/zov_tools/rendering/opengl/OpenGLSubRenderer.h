@@ -48,8 +48,15 @@ public:
 
     /** Leaves the master, the parent and any queued job. The most-derived destructor
         of a drawn class calls this first, so the render thread stops reaching it
-        before anything it reads is destroyed. Safe to call twice. */
+        before anything it reads is destroyed. Safe to call twice.
+
+        A renderer still reachable when a base destructor gets here was left too late:
+        the class it joined as forgot the call, and lateLeaveReporter hears of it. */
     virtual void leaveRenderer();
+
+    /** Told the name of a drawn class whose destructor did not leave the renderer
+        first. Unset, it asserts; tests install their own to see the report. */
+    static std::function<void (const char* className)> lateLeaveReporter;
 
     bool hasLeftRenderer() const noexcept { return hasLeft; }
 
@@ -68,7 +75,12 @@ public:
     JUCE_DECLARE_WEAK_REFERENCEABLE (OpenGLSubRenderer)
 
 private:
+    void reportLateLeave() const;
+
     bool hasLeft = false;
+    /** The class this renderer was when it joined a master or a parent, which is the
+        class whose destructor must leave. */
+    const std::type_info* joinedAs = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (OpenGLSubRenderer)
 };

@@ -265,24 +265,40 @@ void WindowOpenGLContext::addGLJob (GLJob job)
     glJobs.push_back (std::move (job));
 }
 
+void WindowOpenGLContext::setTargetComponent (OpenGLMasterRenderer& masterToUse)
+{
+    attachedMaster = &masterToUse;
+    attachedComponent = dynamic_cast<juce::Component*> (&masterToUse);
+    jassert (attachedComponent != nullptr);
+    editor = dynamic_cast<MasterRendererEditor*> (attachedComponent);
+}
+
 void WindowOpenGLContext::attachTo (OpenGLMasterRenderer& masterToUse)
 {
     if (editor != nullptr)
         refreshDisplayScale();
 
-    attachedMaster = &masterToUse;
-    attachedComponent = dynamic_cast<juce::Component*> (&masterToUse);
-    jassert (attachedComponent != nullptr);
+    setTargetComponent (masterToUse);
+
+    if (attachedComponent == nullptr)
+        return;
 
     context.attachTo (*attachedComponent);
     active = true;
-    editor = dynamic_cast<MasterRendererEditor*> (attachedComponent);
 }
 
 void WindowOpenGLContext::detach()
 {
     active = false;
     context.detach();
+}
+
+void WindowOpenGLContext::release()
+{
+    displayWatcher.stop();
+    detach();
+    editor = nullptr;
+    attachedMaster = nullptr;
 }
 
 bool WindowOpenGLContext::refreshDisplayScale()
@@ -317,7 +333,7 @@ void WindowOpenGLContext::displayWatcherTick()
     else if (! changed)
         return;
 
-    if (editor != nullptr && ! editor->isRescaleInProgress())
+    if (editor != nullptr && ! editor->isResizeBlocked())
     {
         editor->runEditorResizeStep();
 

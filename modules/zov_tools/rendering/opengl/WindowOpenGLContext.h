@@ -33,8 +33,15 @@ public:
     /** Any thread: job runs on the render thread at the start of the next frame. */
     void addGLJob (GLJob job);
 
+    /** Makes master the component GL rectangles are measured in (and, when it is an
+        editor, the one the display watcher lays out) without attaching the context. */
+    void setTargetComponent (OpenGLMasterRenderer& master);
+    /** setTargetComponent, then attaches the context to master and activates it. */
     void attachTo (OpenGLMasterRenderer& master);
     void detach();
+    /** Teardown of the editor: stops the display watcher, detaches the context and
+        forgets the editor, so nothing calls back into it while it is destroyed. */
+    void release();
 
     /** Render thread: puts back the viewport read at the current target. */
     void restoreViewport();

@@ -1,0 +1,4 @@
+// Sources of this topic.
+#include "EditorManager.cpp"
+#include "Editor.cpp"
+#include "EditorBlackPane.cpp"

@@ -1,0 +1,99 @@
+#include "../rendering/StandInWindow.h"
+#include "EditorTestSupport.h"
+
+using zov_test::TestEditor;
+
+namespace
+{
+const auto panelColour = juce::Colour (0xff2060a0);
+
+// ctest runs window tests of several executables at once on one display: these
+// windows keep to the bottom-right corner, where no other test draws.
+std::unique_ptr<TestEditor> openWindow (juce::AudioProcessor& processor, zov_test::ManualClock& clock, juce::Point<int> position)
+{
+    auto editor = std::make_unique<TestEditor> (processor, clock, 200, 120);
+    editor->setTopLeftPosition (position);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->windowContext.attachTo (*editor);
+    return editor;
+}
+
+bool framesAdvance (TestEditor& editor, int n)
+{
+    const auto target = editor.frames.load() + n;
+    return zov_test::pumpMessagesUntil ([&] { return editor.frames.load() >= target; }, 5000);
+}
+
+juce::Colour screenPixel (const juce::Image& screen, TestEditor& editor, juce::Point<int> local)
+{
+    const auto p = editor.getScreenPosition() + local;
+    return screen.getPixelAt (p.x, p.y);
+}
+
+// Under a loaded machine a capture can precede the frame asked for: retry a few times.
+bool showsColourAt (TestEditor& editor, juce::Point<int> local, juce::Colour colour)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        if (attempt > 0)
+            framesAdvance (editor, 6);
+
+        const auto screen = zov_test::grabScreen();
+
+        if (screen.isValid() && zov_test::looksLike (screenPixel (screen, editor, local), colour))
+            return true;
+    }
+
+    return false;
+}
+
+TEST (EditorWindow, ZoomedEditorsShowTheirFramesAgainAfterTheBlackWait)
+{
+    REQUIRE_DISPLAY();
+
+    zov_test::StubProcessor processor;
+    zov_test::ManualClock clock;
+    auto first = openWindow (processor, clock, { 1150, 600 });
+    auto second = openWindow (processor, clock, { 1150, 800 });
+
+    for (auto* e : { first.get(), second.get() })
+    {
+        ASSERT_TRUE (zov_test::pumpMessagesUntil ([e] { return e->panel.openGLContextLive.load(); }, 10000));
+        e->resized();
+        clock.now += 300;
+        e->resizeEndActions.tick();
+        ASSERT_FALSE (e->windowContext.blank.load());
+        ASSERT_TRUE (framesAdvance (*e, 3)) << "the repaint pulse keeps frames coming";
+    }
+
+    EXPECT_TRUE (showsColourAt (*first, { 100, 60 }, panelColour));
+
+    first->editorManager->rescaleAllEditors (1.5f);
+
+    for (auto* e : { first.get(), second.get() })
+    {
+        EXPECT_EQ (e->getBounds().withZeroOrigin(), juce::Rectangle<int> (300, 180));
+        EXPECT_TRUE (e->windowContext.blank.load());
+        EXPECT_TRUE (e->blackPane->isVisible());
+    }
+
+    EXPECT_TRUE (showsColourAt (*first, { 150, 90 }, juce::Colours::black)) << "covered while the rescale is applied";
+
+    // The wait runs on the manual clock: a quarter second after the last layout.
+    for (auto* e : { first.get(), second.get() })
+    {
+        clock.now += 300;
+        e->resizeEndActions.tick();
+        EXPECT_FALSE (e->windowContext.blank.load());
+        EXPECT_FALSE (e->blackPane->isVisible());
+    }
+
+    for (auto* e : { first.get(), second.get() })
+        EXPECT_TRUE (framesAdvance (*e, 6)) << "frames show again after the rescale";
+
+    EXPECT_TRUE (showsColourAt (*first, { 150, 90 }, panelColour));
+    EXPECT_TRUE (showsColourAt (*first, { 295, 175 }, panelColour)) << "the panel fills the zoomed window";
+    EXPECT_TRUE (showsColourAt (*second, { 150, 90 }, panelColour));
+}
+} // namespace
