@@ -368,8 +368,16 @@ void QuillonAudioProcessor::landPendingKeyListenClear()
 
 void QuillonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (state.restore (data, sizeInBytes))
-        applyCutoffSet();
+    applyState (data, sizeInBytes);
+}
+
+bool QuillonAudioProcessor::applyState (const void* data, int sizeInBytes)
+{
+    if (! state.restore (data, sizeInBytes))
+        return false;
+
+    applyCutoffSet();
+    return true;
 }
 
 //==============================================================================

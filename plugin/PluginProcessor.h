@@ -56,6 +56,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation that reports whether the data was a state of this product
+        and was applied, so a preset the processor refuses can be reported. */
+    bool applyState (const void* data, int sizeInBytes);
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void parameterChanged (const juce::String&, float) override {}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/BuildFolder.h"
+
 #define REQUIRE_DISPLAY()              \
     if (! zov_test::haveDisplay())     \
         GTEST_SKIP() << "needs an X display";
@@ -78,16 +80,5 @@ inline bool haveDisplay()
 {
     const auto* d = std::getenv ("DISPLAY");
     return d != nullptr && *d != 0 && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
-/** The build folder the test executable sits in (the one holding CMakeCache.txt). */
-inline juce::File buildFolder()
-{
-    auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-
-    while (dir.exists() && ! dir.getChildFile ("CMakeCache.txt").existsAsFile() && dir.getParentDirectory() != dir)
-        dir = dir.getParentDirectory();
-
-    return dir;
 }
 } // namespace zov_test

@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-/** The build folder this test runs from: the nearest folder up with a CMakeCache.txt. */
-juce::File buildFolder()
-{
-    for (auto f = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-         f.exists() && ! f.isRoot(); f = f.getParentDirectory())
-        if (f.getChildFile ("CMakeCache.txt").existsAsFile())
-            return f;
-    return {};
-}
-} // namespace
+#include "../support/BuildFolder.h"
 
 // Saves what the artwork looks like in the editor at 100 % and 150 % zoom (the
 // editor's content is the design grid times 0.8, times the zoom), for a person to judge.
 TEST (ArtworkScreenshot, SavesTheSheetAtOneAndOneAndAHalfTimesZoom)
 {
-    const auto folder = buildFolder();
+    const auto folder = zov_test::buildFolder();
     ASSERT_TRUE (folder.exists());
     const auto screenshots = folder.getChildFile ("screenshots");
     ASSERT_TRUE (screenshots.createDirectory());

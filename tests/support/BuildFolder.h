@@ -4,15 +4,15 @@
 
 namespace zov_test
 {
-/** The build folder the running test executable lies in (the one holding
-    CMakeCache.txt); an invalid file when there is none. */
+/** The build folder the test executable sits in (the one holding CMakeCache.txt),
+    where screenshots for a person to look at are saved. */
 inline juce::File buildFolder()
 {
-    for (auto f = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-         f.exists() && ! f.isRoot(); f = f.getParentDirectory())
-        if (f.getChildFile ("CMakeCache.txt").existsAsFile())
-            return f;
+    auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
 
-    return {};
+    while (dir.exists() && ! dir.getChildFile ("CMakeCache.txt").existsAsFile() && dir.getParentDirectory() != dir)
+        dir = dir.getParentDirectory();
+
+    return dir;
 }
 } // namespace zov_test

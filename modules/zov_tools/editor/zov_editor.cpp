@@ -1,2 +1,5 @@
 // Sources of this layer, included by include_zov_tools.cpp.
 #include "base/zov_base.cpp"
+#include "presets/zov_presets.cpp"
+#include "menus/zov_menus.cpp"
+#include "toolbar/zov_toolbar.cpp"

@@ -2,3 +2,6 @@
 
 // Headers of this layer, in dependency order.
 #include "base/zov_base.h"
+#include "presets/zov_presets.h"
+#include "menus/zov_menus.h"
+#include "toolbar/zov_toolbar.h"

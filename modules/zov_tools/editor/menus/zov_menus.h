@@ -1,0 +1,5 @@
+#pragma once
+
+// Headers of this topic.
+#include "PopMenuAt.h"
+#include "TreeMenuItems.h"

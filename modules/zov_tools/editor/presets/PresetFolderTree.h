@@ -1,0 +1,22 @@
+#pragma once
+
+namespace zov
+{
+/** One folder of a preset scan: its subfolders (each scanned the same way) and the
+    preset files that lie directly in it, both in the order the file system lists them. */
+struct PresetFolderTree
+{
+    juce::File folder;
+    std::vector<PresetFolderTree> subfolders;
+    juce::Array<juce::File> presets;
+
+    /** Every preset of the tree: this folder's, then each subfolder's, depth first. */
+    juce::Array<juce::File> allPresets() const;
+
+    /** Folders with one name come from different roots only. */
+    juce::String getName() const { return folder.getFileName(); }
+
+private:
+    void collectPresets (juce::Array<juce::File>& into) const;
+};
+} // namespace zov
