@@ -190,6 +190,13 @@ TEST (FilterResponsePlotter, PathsLeaveOutTheFirstAndLastPoint)
     EXPECT_EQ (flat.back().x, 2.0f * 298.0f);
     for (const auto& p : flat)
         ASSERT_NEAR (p.y, 100.0f, 1.0e-3f);
+
+    // At or beyond the range's ends a point lies half a height outside the plot.
+    plotter.getMagnitudes()[5] = juce::Decibels::decibelsToGain (-70.0);
+    plotter.getMagnitudes()[6] = juce::Decibels::decibelsToGain (18.0);
+    const auto outside = pointsOf (plotter.createPath());
+    EXPECT_NEAR (outside[6].y, 300.0f, 1.0e-3f);
+    EXPECT_NEAR (outside[7].y, -100.0f, 1.0e-3f);
 }
 
 TEST (FilterResponsePlotter, FewerThanTwoPointsGiveEmptyPaths)

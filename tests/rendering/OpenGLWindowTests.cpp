@@ -394,7 +394,7 @@ TEST (OpenGLWindow, LineDrawerLeavingAnAttachedContextFreesItsGLObjects)
 
     StandInWindow w (200, 150);
     auto& drawer = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 200, 150 });
-    w.open ({ 700, 700 });
+    w.open ({ 1320, 60 });
     settle (w);
 
     // On the render thread: which of the drawer's GL objects exist.

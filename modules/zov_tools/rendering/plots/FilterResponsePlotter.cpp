@@ -104,21 +104,26 @@ float FilterResponsePlotter::yFor (size_t index, float height, juce::Normalisabl
 }
 
 // Both curves leave out the table's first and last point: they start at x = 0 with
-// the value of point 1.
-juce::Path FilterResponsePlotter::createPath() const
+// the value of point 1. Room for all points is reserved in one step.
+juce::Path FilterResponsePlotter::startCurve (int coordinatesPerPoint, float height, juce::NormalisableRange<float>& range) const
 {
     juce::Path path;
+    path.preallocateSpace (coordinatesPerPoint * ((int) magnitudes.size() + 1));
+    path.startNewSubPath (0.0f, yFor (1, height, range));
+    path.lineTo (1.0f, yFor (1, height, range));
+    return path;
+}
+
+juce::Path FilterResponsePlotter::createPath() const
+{
     const auto count = magnitudes.size();
 
     if (count < 2)
-        return path;
+        return {};
 
-    const auto height = getRenderHeight();
     auto range = gainRange;
-
-    path.preallocateSpace (3 * ((int) count + 1));
-    path.startNewSubPath (0.0f, yFor (1, height, range));
-    path.lineTo (1.0f, yFor (1, height, range));
+    const auto height = getRenderHeight();
+    auto path = startCurve (3, height, range);
 
     for (size_t i = 1; i + 1 < count; ++i)
         path.lineTo (pixelStep * (float) i, yFor (i, height, range));
@@ -128,18 +133,14 @@ juce::Path FilterResponsePlotter::createPath() const
 
 juce::Path FilterResponsePlotter::createTriangulatedPath() const
 {
-    juce::Path path;
     const auto count = magnitudes.size();
 
     if (count < 2)
-        return path;
+        return {};
 
-    const auto height = getRenderHeight();
     auto range = gainRange;
-
-    path.preallocateSpace (6 * ((int) count + 1));
-    path.startNewSubPath (0.0f, yFor (1, height, range));
-    path.lineTo (1.0f, yFor (1, height, range));
+    const auto height = getRenderHeight();
+    auto path = startCurve (6, height, range);
 
     for (size_t i = 2; i < count; ++i)
     {

@@ -103,6 +103,7 @@ private:
     double frequencyAt (int index, int count) const;
     bool frequencyTableMatchesRange() const;
     float yFor (size_t index, float height, juce::NormalisableRange<float>& range) const;
+    juce::Path startCurve (int coordinatesPerPoint, float height, juce::NormalisableRange<float>& range) const;
     /** Pushes each own-curve filter whose fill variant is `variant`, drawn on its own. */
     void pushOwnCurves (bool variant);
     void pushCombinedPath();
