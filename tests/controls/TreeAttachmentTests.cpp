@@ -165,3 +165,132 @@ TEST (ValueTreeSlider, RebindsToAnotherTree)
     EXPECT_DOUBLE_EQ ((double) second[window], 20.0);
     EXPECT_DOUBLE_EQ ((double) first[window], 10.0);
 }
+
+//==============================================================================
+// Binding a control to a property must never write that property: a stored value
+// that the control's default range cannot hold used to be clamped and written back.
+namespace
+{
+const juce::NormalisableRange<double> cutoffRange { 20.0, 20000.0 };
+
+struct BindingCase
+{
+    const char* name;
+    juce::Identifier property;
+    double stored;
+    juce::NormalisableRange<double> range;
+};
+
+const BindingCase bindingCases[] = {
+    { "source cutoff", cutoff, 1000.0, cutoffRange },
+    { "rms window", window, 30.0, juce::NormalisableRange<double> (0.0, 1000.0, 1.0) },
+    { "upper end", cutoff, 20000.0, cutoffRange },
+};
+
+/** A band-like tree holding one stored value, counting every write it is sent. */
+struct ListenedTree
+{
+    explicit ListenedTree (const BindingCase& c) { tree.setProperty (c.property, c.stored, nullptr); tree.addListener (&counter); }
+    ~ListenedTree() { tree.removeListener (&counter); }
+
+    juce::ValueTree tree { band };
+    CountingListener counter;
+};
+} // namespace
+
+TEST (ValueTreeSlider, BindingWithItsRangeTakesTheValueAndWritesNothing)
+{
+    for (const auto& c : bindingCases)
+    {
+        ListenedTree t (c);
+        zov::ValueTreeSlider<juce::Slider> slider (t.tree, c.property, c.range);
+        zov_test::pumpMessages (20);
+        EXPECT_DOUBLE_EQ (slider.getValue(), c.stored) << c.name;
+        EXPECT_DOUBLE_EQ ((double) t.tree[c.property], c.stored) << c.name;
+        EXPECT_EQ (t.counter.changes, 0) << c.name;
+    }
+}
+
+TEST (ValueTreeSlider, SettingTheRangeAfterBindingWritesNothing)
+{
+    for (const auto& c : bindingCases)
+    {
+        ListenedTree t (c);
+        zov::ValueTreeSlider<juce::Slider> slider (t.tree, c.property);
+        slider.setNormalisableRange (c.range);
+        zov_test::pumpMessages (20);
+        EXPECT_DOUBLE_EQ (slider.getValue(), c.stored) << c.name << ": shown again within the new range";
+        EXPECT_DOUBLE_EQ ((double) t.tree[c.property], c.stored) << c.name;
+        EXPECT_EQ (t.counter.changes, 0) << c.name;
+    }
+}
+
+TEST (ValueTreeSlider, RebindingWritesNeitherTree)
+{
+    for (const auto& c : bindingCases)
+    {
+        ListenedTree first (c), second (c);
+        second.tree.setProperty (c.property, c.range.start + 0.25 * (c.range.end - c.range.start), nullptr);
+        const auto secondValue = (double) second.tree[c.property];
+        second.counter.changes = 0;
+
+        zov::ValueTreeSlider<zov::FilmStrip::Slider> knob (first.tree, c.property, c.range);
+        knob.setNewProperty (second.tree, c.property);
+        zov_test::pumpMessages (20);
+        knob.setNewProperty (first.tree, c.property);
+        zov_test::pumpMessages (20);
+
+        EXPECT_DOUBLE_EQ (knob.getValue(), c.stored) << c.name;
+        EXPECT_DOUBLE_EQ ((double) first.tree[c.property], c.stored) << c.name;
+        EXPECT_DOUBLE_EQ ((double) second.tree[c.property], secondValue) << c.name;
+        EXPECT_EQ (first.counter.changes + second.counter.changes, 0) << c.name;
+    }
+}
+
+TEST (ValueTreeSlider, FilmStripShowsTheBoundAndFollowedValue)
+{
+    juce::ValueTree tree (band);
+    tree.setProperty (cutoff, 20000.0, nullptr);
+    zov::ValueTreeSlider<zov::FilmStrip::Slider> knob (tree, cutoff, cutoffRange);
+    EXPECT_EQ (knob.stripPainter.currentFrame.load(), 1) << "the default strip has two frames: the top end shows the last";
+
+    tree.setProperty (cutoff, 20.0, nullptr);
+    EXPECT_EQ (knob.stripPainter.currentFrame.load(), 0) << "a tree change shows at once";
+}
+
+TEST (ValueTreeSlider, FollowingTheTreeWritesNothingBack)
+{
+    juce::ValueTree tree (band);
+    zov::ValueTreeSlider<juce::Slider> slider (tree, window, juce::NormalisableRange<double> (0.0, 1000.0, 1.0));
+    CountingListener counter;
+    tree.addListener (&counter);
+
+    tree.setProperty (window, 2500.0, nullptr);   // beyond the slider's range, as a damaged state might hold
+    zov_test::pumpMessages (20);
+    EXPECT_EQ (counter.changes, 1) << "only the outside write";
+    EXPECT_DOUBLE_EQ ((double) tree[window], 2500.0);
+    tree.removeListener (&counter);
+}
+
+TEST (ValueTreeValueBox, BindingWithARangeWritesNothing)
+{
+    for (const auto& c : bindingCases)
+    {
+        ListenedTree first (c), second (c);
+        second.counter.changes = 0;
+        zov::ValueTreeValueBox box;
+        box.setNewProperty (first.tree, c.property, c.range);
+        tickTreeAttachments();
+        EXPECT_EQ (box.getText(), juce::String (c.stored, 4)) << c.name;
+
+        box.setNewProperty (second.tree, c.property);
+        tickTreeAttachments();
+        box.setNewProperty (first.tree, c.property);
+        tickTreeAttachments();
+
+        ASSERT_NE (box.attachment->attachment.range, nullptr) << c.name;
+        EXPECT_DOUBLE_EQ (box.attachment->attachment.range->end, c.range.end) << c.name;
+        EXPECT_EQ (first.counter.changes + second.counter.changes, 0) << c.name;
+        EXPECT_DOUBLE_EQ ((double) first.tree[c.property], c.stored) << c.name;
+    }
+}

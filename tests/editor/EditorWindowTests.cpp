@@ -31,12 +31,16 @@ juce::Colour screenPixel (const juce::Image& screen, TestEditor& editor, juce::P
     return screen.getPixelAt (p.x, p.y);
 }
 
-// Under a loaded machine a capture can precede the frame asked for: retry a few times.
+// Under a loaded machine a capture can precede the frame asked for: keep capturing
+// after further frames until a generous deadline.
 bool showsColourAt (TestEditor& editor, juce::Point<int> local, juce::Colour colour)
 {
-    for (int attempt = 0; attempt < 4; ++attempt)
+    constexpr double deadlineMs = 20000.0;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (bool first = true; first || juce::Time::getMillisecondCounterHiRes() - start < deadlineMs; first = false)
     {
-        if (attempt > 0)
+        if (! first)
             framesAdvance (editor, 6);
 
         const auto screen = zov_test::grabScreen();

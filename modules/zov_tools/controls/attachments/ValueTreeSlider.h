@@ -2,8 +2,13 @@
 
 namespace zov
 {
-/** A slider that writes its tree property on every value change and follows the
-    property through a cached value, without a timer. */
+/** A slider that writes its tree property when the user changes the value and
+    follows the property through a cached value, without a timer.
+
+    Binding and following only show the property's value: a value the slider's
+    range cannot hold is clamped on screen but never written back, so the owner
+    may set the real range after binding. Give the range to the constructor when
+    it is known, so the first value shown is already the right one. */
 template <typename T>
 class ValueTreeSlider : public T,
                         public juce::ValueTree::Listener
@@ -13,6 +18,15 @@ public:
         : property (propertyToUse)
     {
         T::setName ("VT Slider " + property.toString());
+        bindTo (std::move (tree));
+        T::onValueChange = [this] { writeTree(); };
+    }
+
+    ValueTreeSlider (juce::ValueTree tree, const juce::Identifier& propertyToUse, juce::NormalisableRange<double> range)
+        : property (propertyToUse)
+    {
+        T::setName ("VT Slider " + property.toString());
+        T::setNormalisableRange (range);
         bindTo (std::move (tree));
         T::onValueChange = [this] { writeTree(); };
     }
@@ -32,13 +46,26 @@ public:
         bindTo (std::move (tree));
     }
 
+    /** Range changes show the property's value within the new range again. */
+    void setNormalisableRange (juce::NormalisableRange<double> range)
+    {
+        T::setNormalisableRange (range);
+        showValue (cachedValue.get());
+    }
+
+    void setRange (double newMinimum, double newMaximum, double newInterval = 0.0)
+    {
+        T::setRange (newMinimum, newMaximum, newInterval);
+        showValue (cachedValue.get());
+    }
+
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& changedProperty) override
     {
         // Only our own tree: a listener also hears namesake properties of sub-trees.
         if (changedProperty != property || changedTree != cachedValue.getValueTree() || writingTree)
             return;
 
-        T::setValue ((double) changedTree.getProperty (property, 0.0), juce::sendNotificationAsync);
+        showValue ((double) changedTree.getProperty (property, 0.0));
     }
 
     bool writingTree = false;
@@ -49,8 +76,17 @@ private:
     void bindTo (juce::ValueTree tree)
     {
         cachedValue.referTo (tree, property, nullptr, 0.0);
-        T::setValue (cachedValue.get(), juce::sendNotificationAsync);
+        showValue (cachedValue.get());
         cachedValue.getValueTree().addListener (this);
+    }
+
+    // Without a notification, so nothing is written; a film strip still needs its frame.
+    void showValue (double v)
+    {
+        T::setValue (v, juce::dontSendNotification);
+
+        if constexpr (std::is_base_of_v<SliderUpdater::RateLimitedSlider, T>)
+            T::valueChangedFns.callAll();
     }
 
     void writeTree()

@@ -1,11 +1,22 @@
 namespace zov
 {
+ValueTreeValueBox::ValueTreeValueBox()
+    : LabelCached ("VTValuebox", juce::String())
+{
+    initialise();
+}
+
 ValueTreeValueBox::ValueTreeValueBox (juce::ValueTree tree, const juce::Identifier& property,
                                       std::optional<juce::NormalisableRange<double>> range,
                                       std::nullptr_t, std::nullptr_t)
     : LabelCached ("VTValuebox " + property.toString(), juce::String())
 {
     setNewProperty (std::move (tree), property, std::move (range), nullptr, nullptr);
+    initialise();
+}
+
+void ValueTreeValueBox::initialise()
+{
     setEditable (true, false, false);
     setJustificationType (juce::Justification::centred);
     onTextChange = [this] { textChanged(); };
@@ -29,6 +40,12 @@ void ValueTreeValueBox::bind (juce::ValueTree tree, const juce::Identifier& prop
 void ValueTreeValueBox::setNewProperty (juce::ValueTree tree, const juce::Identifier& property,
                                         std::optional<juce::NormalisableRange<double>> range,
                                         std::nullptr_t, std::nullptr_t)
+{
+    bind (std::move (tree), property, std::move (range), nullptr, nullptr);
+}
+
+void ValueTreeValueBox::setNewProperty (juce::ValueTree tree, const juce::Identifier& property,
+                                        juce::NormalisableRange<double> range)
 {
     bind (std::move (tree), property, std::move (range), nullptr, nullptr);
 }

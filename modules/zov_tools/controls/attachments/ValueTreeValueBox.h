@@ -6,6 +6,8 @@ namespace zov
 class ValueTreeValueBox : public LabelCached
 {
 public:
+    /** An unbound box; setNewProperty binds it. */
+    ValueTreeValueBox();
     ValueTreeValueBox (juce::ValueTree tree, const juce::Identifier& property,
                        std::optional<juce::NormalisableRange<double>> range,
                        std::nullptr_t valueToText = nullptr, std::nullptr_t textToValue = nullptr);
@@ -15,6 +17,8 @@ public:
     void setNewProperty (juce::ValueTree tree, const juce::Identifier& property,
                          std::optional<juce::NormalisableRange<double>> range,
                          std::nullptr_t valueToText, std::nullptr_t textToValue);
+    /** Binds to a property with a range: the range is in place before the value is shown. */
+    void setNewProperty (juce::ValueTree tree, const juce::Identifier& property, juce::NormalisableRange<double> range);
     /** Binds to another property, keeping the range and text conversions. */
     void setNewProperty (juce::ValueTree tree, const juce::Identifier& property);
     /** Names the box after the property; from another thread the renaming is posted. */
@@ -27,6 +31,7 @@ public:
     std::unique_ptr<ValueTreeLabelAttachment> attachment;
 
 private:
+    void initialise();
     void textChanged();
     void bind (juce::ValueTree tree, const juce::Identifier& property, std::optional<juce::NormalisableRange<double>> range,
                ValueTreeAttachment::ValueToText valueToText, ValueTreeAttachment::TextToValue textToValue);

@@ -1,0 +1,3 @@
+// Sources of this topic.
+#include "LogoComponent.cpp"
+#include "PatchNotes.cpp"
