@@ -1,6 +1,5 @@
 #include "ViewsTestSupport.h"
 #include "../rendering/StandInWindow.h"
-#include "../support/BuildFolder.h"
 
 #include <editor/LimiterDropdown.h>
 #include <editor/QbxFilterPlotter.h>
@@ -50,7 +49,7 @@ struct BandAreaScene
         plot->setBounds (area);
     }
 
-    views_test::EditorLook look;
+    quillon_test::EditorLook look;
     QuillonAudioProcessor& processor;
     StandInWindow& window;
     SpectrumAnalyzerRenderer analyserView { processor.rootTree, processor.inputAnalyser, processor.outputAnalyser };
@@ -89,16 +88,10 @@ struct BandAreaWindowTest : quillon_test::ProcessorFixture
         zov_test::pumpMessages (100);
         window->waitForFrames (4);
 
-        const auto screen = zov_test::grabScreen();
-        EXPECT_TRUE (screen.isValid());
-        const auto image = screen.getClippedImage (window->getScreenBounds());
-
-        const auto file = zov_test::buildFolder().getChildFile ("screenshots").getChildFile (name);
-        EXPECT_TRUE (file.getParentDirectory().createDirectory());
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
-        return image.createCopy();
+        const auto image = quillon_test::grabArea (window->getScreenBounds());
+        EXPECT_TRUE (image.isValid());
+        EXPECT_TRUE (quillon_test::saveScreenshot (name, image).existsAsFile());
+        return image;
     }
 
     /** The response line's y for a frequency over the area, from the band's response. */

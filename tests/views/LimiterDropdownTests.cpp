@@ -37,7 +37,7 @@ struct LimiterDropdownTest : quillon_test::ProcessorFixture
         int count = 0;
     };
 
-    views_test::EditorLook look;
+    quillon_test::EditorLook look;
     WriteCounter writes;
     int changeActions = 0;
     std::unique_ptr<LimiterDropdown> selector;

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "../editor/ScreenshotSupport.h"
 #include "../processor/ProcessorFixture.h"
 
 #include <random>
 
 namespace views_test
 {
-/** The editor's look as JUCE's default while it lives. */
-struct EditorLook
-{
-    EditorLook() { juce::LookAndFeel::setDefaultLookAndFeel (&look); }
-    ~EditorLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-
-    zov::ZOVLook_V2 look { myriadRegularFont.get().getTypefacePtr() };
-};
 
 /** Pink noise (-3 dB per octave) at roughly the given peak, from a fixed seed. */
 inline juce::AudioBuffer<float> makePinkNoise (int channels, int samples, float peakLevel, unsigned seed = 7)
