@@ -469,12 +469,12 @@ TEST (DynamicFilterTest, PlotterDrawsTheDetectorResponseOfRegisteredBands)
     band.prepare (juce::dsp::ProcessSpec { fs, 512, 2 }, juce::dsp::ProcessSpec { fs, 512, 0 });
 
     zov::FilterResponsePlotter plotter, reference;
-    const juce::ScopedLock pausedWorker (plotter.getManager().getPassLock());
+    const juce::ScopedLock pausedWorker (plotter.getWorker().getPassLock());
     band.addToFilterPlotter (plotter);
     ASSERT_EQ (plotter.getNumFilters(), 2u);
 
-    plotter.setRenderSize (300, 100);
-    plotter.setDrawingEnabled (true);
+    plotter.setClipperRectangles ({ 0, 0, 300, 100 }, { 0, 0, 300, 100 });
+    plotter.markNeedsUpdate();
     plotter.updatePaths();
 
     reference.setPixelWidth (300);

@@ -386,3 +386,43 @@ TEST (OpenGLWindow, JobsQueueJobsAndRemovalJobsOutliveTheirTargets)
     EXPECT_FALSE (panel.openGLContextLive.load());
     EXPECT_TRUE (w.waitForFrames (3));
 }
+
+TEST (OpenGLWindow, LineDrawerLeavingAnAttachedContextFreesItsGLObjects)
+{
+    REQUIRE_DISPLAY();
+    using namespace juce::gl;
+
+    StandInWindow w (200, 150);
+    auto& drawer = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 200, 150 });
+    w.open ({ 1320, 60 });
+    settle (w);
+
+    // On the render thread: which of the drawer's GL objects exist.
+    const auto existing = [&w] (GLuint program, GLuint vertexArray, GLuint buffer)
+    {
+        std::atomic<int> found { -1 };
+        w.windowContext.addGLJob ([&] (juce::OpenGLContext&)
+        {
+            found = (glIsProgram (program) ? 1 : 0) + (glIsVertexArray (vertexArray) ? 2 : 0) + (glIsBuffer (buffer) ? 4 : 0);
+        });
+        EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return found.load() >= 0; }, 5000));
+        return found.load();
+    };
+
+    std::atomic<bool> read { false };
+    GLuint program = 0, vertexArray = 0, buffer = 0;
+    w.windowContext.addGLJob ([&] (juce::OpenGLContext&)
+    {
+        program = drawer.program;
+        vertexArray = drawer.vertexArray;
+        buffer = drawer.vertexBuffer;
+        read = true;
+    });
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return read.load(); }, 5000));
+    ASSERT_EQ (existing (program, vertexArray, buffer), 7) << "the drawer drew with its program, vertex array and buffer";
+
+    w.remove (drawer);
+    EXPECT_EQ (existing (program, vertexArray, buffer), 0) << "deleted once the drawer is gone, not when the context closes";
+    EXPECT_TRUE (w.windowContext.context.isAttached());
+    EXPECT_TRUE (w.waitForFrames (3));
+}

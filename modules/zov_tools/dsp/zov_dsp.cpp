@@ -3,4 +3,3 @@
 #include "taps/zov_taps.cpp"
 #include "dynamics/zov_dynamics.cpp"
 #include "stages/zov_stages.cpp"
-#include "band/zov_band.cpp"

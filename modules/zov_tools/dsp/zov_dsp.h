@@ -5,4 +5,3 @@
 #include "taps/zov_taps.h"
 #include "dynamics/zov_dynamics.h"
 #include "stages/zov_stages.h"
-#include "band/zov_band.h"

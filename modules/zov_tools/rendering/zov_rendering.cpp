@@ -3,3 +3,4 @@
 #include "opengl/zov_opengl.cpp"
 #include "cached/zov_cached.cpp"
 #include "lines/zov_lines.cpp"
+#include "plots/zov_plots.cpp"

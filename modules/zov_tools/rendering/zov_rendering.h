@@ -5,3 +5,4 @@
 #include "opengl/zov_opengl.h"
 #include "cached/zov_cached.h"
 #include "lines/zov_lines.h"
+#include "plots/zov_plots.h"

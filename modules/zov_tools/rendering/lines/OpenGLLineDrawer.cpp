@@ -193,27 +193,58 @@ void OpenGLLineDrawer::cachedNewOpenGLContextCreated()
     glGenVertexArrays (1, &vertexArray);
     glGenBuffers (1, &vertexBuffer);
 
+    if (auto* wc = windowContext)
+        contextGeneration = wc->contextGeneration.load();
+
     // New GL objects hold no vertices yet.
     targetArea = {};
     mappedArea = {};
+}
+
+void OpenGLLineDrawer::deleteGLObjects (GLuint vertexArrayToDelete, GLuint vertexBufferToDelete, GLuint programToDelete)
+{
+    if (juce::OpenGLContext::getCurrentContext() == nullptr)
+        return;
+
+    if (vertexArrayToDelete != 0)
+        glDeleteVertexArrays (1, &vertexArrayToDelete);
+
+    if (vertexBufferToDelete != 0)
+        glDeleteBuffers (1, &vertexBufferToDelete);
+
+    if (programToDelete != 0)
+        glDeleteProgram (programToDelete);
 }
 
 void OpenGLLineDrawer::cachedOpenGLContextClosing()
 {
     // Also reached on the message thread after the context is gone: GL objects
     // then died with it and only the names are dropped.
-    if (juce::OpenGLContext::getCurrentContext() != nullptr)
-    {
-        if (vertexArray != 0)
-            glDeleteVertexArrays (1, &vertexArray);
-
-        if (vertexBuffer != 0)
-            glDeleteBuffers (1, &vertexBuffer);
-
-        if (program != 0)
-            glDeleteProgram (program);
-    }
-
+    deleteGLObjects (vertexArray, vertexBuffer, program);
     vertexArray = vertexBuffer = program = 0;
+}
+
+void OpenGLLineDrawer::leaveRenderer()
+{
+    if (hasLeftRenderer())
+        return;
+
+    auto* wc = windowContext;
+    CachedImageComponent::leaveRenderer();
+
+    const auto va = std::exchange (vertexArray, 0u);
+    const auto vb = std::exchange (vertexBuffer, 0u);
+    const auto pr = std::exchange (program, 0u);
+
+    if (wc == nullptr || ! wc->context.isAttached() || (va == 0 && vb == 0 && pr == 0))
+        return;
+
+    // A queued job outlives a context only when the context is recreated while
+    // attached; the names then belong to objects of the new context.
+    wc->addGLJob ([wc, generation = contextGeneration, va, vb, pr] (juce::OpenGLContext&)
+    {
+        if (wc->contextGeneration.load() == generation)
+            deleteGLObjects (va, vb, pr);
+    });
 }
 } // namespace zov

@@ -36,6 +36,10 @@ public:
     void cachedNewOpenGLContextCreated() override;
     void cachedOpenGLContextClosing() override;
 
+    /** Leaving while the context stays attached hands the shader program, vertex
+        array and buffer to the render thread to be deleted there. */
+    void leaveRenderer() override;
+
     /** Flattens path and writes its vertices, mapped into normalised device
         coordinates, into the path's vertex data. */
     static void buildVertices (RenderedPath& path, const GLGeometry::NormalisedDeviceMapping& mapping,
@@ -54,9 +58,13 @@ public:
     juce::Rectangle<int> targetArea;
     GLuint vertexArray = 0, vertexBuffer = 0, program = 0;
     GLint posInLocation = -1, colorLocation = -1;
+    /** The window context's generation in which the GL objects above were made. */
+    juce::uint32 contextGeneration = 0;
 
 private:
     void drawPaths();
+    /** Deletes the GL objects when a context is current on this thread. */
+    static void deleteGLObjects (GLuint vertexArrayToDelete, GLuint vertexBufferToDelete, GLuint programToDelete);
 
     JUCE_DECLARE_NON_COPYABLE (OpenGLLineDrawer)
 };

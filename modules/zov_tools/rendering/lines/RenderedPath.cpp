@@ -9,6 +9,11 @@ RenderedPath::RenderedPath (juce::Path pathToUse, GLDraw::Primitive primitive, G
     drawCalls.push_back ({ primitive, source, colour, 0.0f });
 }
 
+RenderedPath::RenderedPath (juce::Path pathToUse, juce::Colour colour)
+    : RenderedPath (std::move (pathToUse), GLDraw::lineStrip, 0, colour, 0.0f, 0.01f)
+{
+}
+
 bool RenderedPath::hasDrawableSegments() const
 {
     juce::Path::Iterator it (path);

@@ -8,13 +8,16 @@ namespace GLDraw
     using Primitive = int;
     /** Where a draw call's data comes from; stored, not read by the drawer. */
     using DataSource = int;
+
+    /** GL_LINE_STRIP. */
+    constexpr Primitive lineStrip = 3;
 } // namespace GLDraw
 
 /** One draw call made with a path's vertices. lineWidth is a fraction (0..1) of
     the GL aliased line-width range. */
 struct RenderProperties
 {
-    GLDraw::Primitive primitive = 3;
+    GLDraw::Primitive primitive = GLDraw::lineStrip;
     GLDraw::DataSource source = 0;
     juce::Colour colour;
     float lineWidth = 0.0f;
@@ -27,6 +30,9 @@ class RenderedPath
 public:
     RenderedPath (juce::Path pathToUse, GLDraw::Primitive primitive, GLDraw::DataSource source,
                   juce::Colour colour, float unusedWidth, float toleranceToUse);
+
+    /** A line strip in the given colour: the drawer's standard drawing. */
+    RenderedPath (juce::Path pathToUse, juce::Colour colour);
 
     RenderedPath (RenderedPath&&) noexcept = default;
     RenderedPath& operator= (RenderedPath&&) noexcept = default;

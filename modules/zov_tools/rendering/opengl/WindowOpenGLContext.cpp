@@ -135,6 +135,7 @@ void WindowOpenGLContext::runJobs()
 
 void WindowOpenGLContext::newOpenGLContextCreated()
 {
+    ++contextGeneration;
     contextAnnounced = false;
     creationPending = true;
 

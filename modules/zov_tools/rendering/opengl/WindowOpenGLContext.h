@@ -71,6 +71,8 @@ public:
     juce::CriticalSection glJobLock;
     std::atomic<bool> blank { false };
     std::atomic<bool> active { false };
+    /** Counts the contexts created; GL names are only valid in the one that made them. */
+    std::atomic<juce::uint32> contextGeneration { 0 };
 
 private:
     bool refreshDisplayScale();
