@@ -58,9 +58,12 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
       rootTree (root),
       bandPanel (store, root),
       sourcePanel (store, root),
+      filterPlotter (root),
+      analyserView (rootTree, p.inputAnalyser, p.outputAnalyser),
       bandInterface (store, rootTree, bandTaps),
       inputGainControl (p.inputGainProcessor, store, "inputGain", this),
       outputGainControl (p.outputGainProcessor, store, "outputGain", this),
+      limiterSelector (root, p.outputPeakTap),
       settings (p.settings),
       toolbar (store, p.settings, productTitle, {}, true)
 {
@@ -81,8 +84,16 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
 
     masterComponent.addAndMakeVisible (bandPanel);
     masterComponent.addAndMakeVisible (sourcePanel);
+    // The band area's layers, back to front. The analyser view and the glass draw
+    // through the OpenGL renderer too, so the response line stays in front of them.
     addCachedChild (analyserBackdrop);
+    analyserView.setOpaque (true);
+    addCachedChild (analyserView);
+    spectrumGlass.setInterceptsMouseClicks (false, false);
+    addCachedChild (spectrumGlass);
     masterComponent.addAndMakeVisible (bandInterface);
+    masterComponent.addAndMakeVisible (limiterSelector);
+    setUpResponsePlot();
 
     logo.logoImage = images[logoImage];
     masterComponent.addAndMakeVisible (logo);
@@ -141,6 +152,18 @@ void QuillonAudioProcessorEditor::setUpGainControl (GainControl& control)
     addCachedChild (control);
 }
 
+void QuillonAudioProcessorEditor::setUpResponsePlot()
+{
+    addCachedChild (filterPlotter);
+
+    // Every band's cutoffs and gains share the first cutoff's and the first band's ranges.
+    filterPlotter.plotter.frequencyRange = parameters.getParameterRange (cutoffNames.front());
+    filterPlotter.plotter.gainRange = parameters.getParameterRange (QuillonAudioProcessor::bandParameterID (0, envelopeParams.front()));
+
+    for (int band = 0; band < numBands; ++band)
+        filterPlotter.addBand (processor.bands[band]);
+}
+
 void QuillonAudioProcessorEditor::setupToolbar()
 {
     QbxToolbarSetup::connect (toolbar, processor);
@@ -187,8 +210,11 @@ void QuillonAudioProcessorEditor::editorResized()
     logo.logoArea = parts.logoPicture;
     logo.textOffsetY = EditorLayout::logoTextOffsetY;
 
-    bandInterface.setBounds (parts.bandArea);
-    analyserBackdrop.setBounds (parts.bandArea);
+    for (juce::Component* layer : std::initializer_list<juce::Component*> { &bandInterface, &analyserBackdrop, &analyserView,
+                                                                            &filterPlotter, &spectrumGlass })
+        layer->setBounds (parts.bandArea);
+
+    limiterSelector.setBounds (parts.limiterSelector);
 
     bandPanel.setBounds (parts.bandPanel);
     sourcePanel.setBounds (parts.sourcePanel);

@@ -2,10 +2,14 @@
 
 #include "CutoffDisplay.h"
 #include "EditorLayout.h"
+#include "LimiterDropdown.h"
 #include "MultiBandInterface.h"
 #include "Panel.h"
+#include "QbxFilterPlotter.h"
 #include "QbxToolbar.h"
 #include "SourcePanel.h"
+#include "SpectrumAnalyzerRenderer.h"
+#include "SpectrumGlass.h"
 
 #include <zov_tools/include_zov_tools.h>
 
@@ -28,8 +32,8 @@ inline const auto customMeterPosFn = [] (juce::Rectangle<int> bounds, auto& fade
     rightMeter.setBounds (parts.rightMeter);
 };
 
-/** The plug-in's window: the band area (the five bands over the spectra), the band
-    panel, the source panel or the four cutoff value boxes under the band area, the
+/** The plug-in's window: the band area (the five bands over the input and output
+    spectra, the limiter selector in its corner), the band panel, the source panel or the four cutoff value boxes under the band area, the
     gain controls at both sides, the logo and the toolbar, laid out on the design
     grid in a content of fixed size that the zoom scales as a whole.
 
@@ -80,6 +84,8 @@ public:
     juce::ValueTree rootTree;
     Panel bandPanel;
     SourcePanel sourcePanel;
+    QbxFilterPlotter filterPlotter;
+    SpectrumAnalyzerRenderer analyserView;
     MultiBandInterface bandInterface;
     juce::OwnedArray<CutoffDisplay> cutoffDisplays;
     zov::APVTSCallbacks parameterCallbacks;
@@ -87,8 +93,10 @@ public:
     zov::PaintedPanel analyserBackdrop { juce::Colour (0xff000000), juce::Colour (0x00ffffff), 1.0f };
     GainControl inputGainControl;
     GainControl outputGainControl;
+    LimiterDropdown limiterSelector;
     zov::FilmStrip::Meter bandMeter;
     std::vector<juce::Image> images;
+    SpectrumGlass spectrumGlass;
     zov::LogoComponent logo { versionText };
     juce::ApplicationProperties& settings;
     QbxToolbar toolbar;
@@ -101,6 +109,7 @@ private:
     template <typename Cached>
     void addCachedChild (Cached& child);
     void setUpGainControl (GainControl& control);
+    void setUpResponsePlot();
     void setupToolbar();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillonAudioProcessorEditor)

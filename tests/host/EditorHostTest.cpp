@@ -5,6 +5,7 @@
 #include "../support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 // The plug-in's editor in a host window: on a virtual display with software OpenGL
 // (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1). Screenshots for a person to
@@ -117,6 +118,12 @@ struct OpeningsResult
 OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds)
 {
     storeEditorScale (juce::var());
+
+    // So that freed memory leaves the process and only memory in use is compared: one
+    // heap for all threads, and large blocks (pictures) mapped on their own rather than
+    // carved from the heap, where what they leave behind fragments it.
+    mallopt (M_ARENA_MAX, 1);
+    mallopt (M_MMAP_THRESHOLD, 128 * 1024);
 
     auto instance = createInstance();
 

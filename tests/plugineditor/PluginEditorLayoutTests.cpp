@@ -25,6 +25,10 @@ TEST_F (PluginEditorLayout, ContentIsTheDesignGridAtFourFifthsAndComponentsSitAt
         { "background", e.background, { 0, 0, baseWidth, baseHeight } },
         { "band interface", e.bandInterface, bandArea },
         { "analyser backdrop", e.analyserBackdrop, bandArea },
+        { "analyser view", e.analyserView, bandArea },
+        { "response plot", e.filterPlotter, bandArea },
+        { "spectrum glass", e.spectrumGlass, bandArea },
+        { "limiter selector", e.limiterSelector, { 652, 66, 95, 32 } },
         { "band panel", e.bandPanel, { 758, 56, 275, 504 } },
         { "source panel", e.sourcePanel, sourcePanelArea },
         { "input gain", e.inputGainControl, { 10, 8, 41, 544 } },
@@ -52,8 +56,10 @@ TEST_F (PluginEditorLayout, ChildrenStackFromBackgroundToToolbar)
     std::vector<juce::Component*> expected { &e.background };
     for (auto* d : e.cutoffDisplays)
         expected.push_back (d);
+    // The plot brings its plotter and line drawer in as its own siblings.
     for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &e.bandPanel, &e.sourcePanel, &e.analyserBackdrop, &e.bandInterface, &e.logo,
+             &e.bandPanel, &e.sourcePanel, &e.analyserBackdrop, &e.analyserView, &e.spectrumGlass, &e.bandInterface,
+             &e.limiterSelector, &e.filterPlotter, &e.filterPlotter.plotter, &e.filterPlotter.lineDrawer, &e.logo,
              &e.inputGainControl, &e.outputGainControl, e.popUpDisplayManager.display.get(), &e.bandMeter, &e.toolbar })
         expected.push_back (c);
 
@@ -66,6 +72,16 @@ TEST_F (PluginEditorLayout, ChildrenStackFromBackgroundToToolbar)
     bool self = true, children = true;
     e.background.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self) << "clicks go through the background";
+
+    // Only the band interface takes the mouse in the band area.
+    for (juce::Component* layer : std::initializer_list<juce::Component*> { &e.spectrumGlass, &e.filterPlotter })
+    {
+        self = children = true;
+        layer->getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children) << layer->getName();
+    }
+
+    EXPECT_TRUE (e.analyserView.isOpaque());
 }
 
 TEST_F (PluginEditorLayout, GainControlPartsFollowTheMeterLayout)
@@ -154,7 +170,9 @@ TEST_F (PluginEditorLayout, KeyListenSwapsTheCutoffBoxesForTheSourcePanelAndBack
     EXPECT_TRUE (e.sourcePanel.isVisible());
     EXPECT_EQ (e.sourcePanel.getBounds(), sourcePanelArea);
     EXPECT_EQ (e.bandInterface.getBounds(), bandAreaKeyListened);
-    EXPECT_EQ (e.analyserBackdrop.getBounds(), bandAreaKeyListened);
+    for (juce::Component* layer : std::initializer_list<juce::Component*> { &e.analyserBackdrop, &e.analyserView,
+                                                                            &e.filterPlotter, &e.spectrumGlass })
+        EXPECT_EQ (layer->getBounds(), bandAreaKeyListened);
     EXPECT_EQ (e.bandMeter.getBounds(), Rect (59, 56, 19, 212));
     EXPECT_EQ (e.bandInterface.getBottom(), e.sourcePanel.getY()) << "the band area ends where the source panel begins";
 
@@ -166,6 +184,7 @@ TEST_F (PluginEditorLayout, KeyListenSwapsTheCutoffBoxesForTheSourcePanelAndBack
 
     EXPECT_FALSE (e.sourcePanel.isVisible());
     EXPECT_EQ (e.bandInterface.getBounds(), bandArea);
+    EXPECT_EQ (e.filterPlotter.getBounds(), bandArea);
     EXPECT_EQ (e.bandMeter.getBounds(), Rect (59, 56, 19, 240));
 
     for (int i = 0; i < 4; ++i)

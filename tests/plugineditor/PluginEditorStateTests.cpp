@@ -131,6 +131,25 @@ TEST_F (PluginEditorBand, OpeningWithAStoredBandShowsThatBand)
     EXPECT_EQ (e.bandMeter.reader->getTap(), &band (2).getDetectorPeakTap());
 }
 
+TEST_F (PluginEditorBand, ResponsePlotHoldsEveryBandsDetectorFiltersOnTheParameterRanges)
+{
+    auto& e = openEditor();
+    auto& plotter = e.filterPlotter.plotter;
+
+    EXPECT_EQ (plotter.getNumFilters(), (size_t) (2 * Bands::count)) << "two detector filters per band";
+    EXPECT_EQ (plotter.frequencyRange.start, 20.0f);
+    EXPECT_EQ (plotter.frequencyRange.end, 20000.0f);
+    EXPECT_FLOAT_EQ (plotter.frequencyRange.convertTo0to1 (1000.0f), parameter ("lowCutoff").convertTo0to1 (1000.0f));
+    EXPECT_EQ (plotter.gainRange.start, -70.0f);
+    EXPECT_EQ (plotter.gainRange.end, 18.0f);
+
+    // It draws the key-listened band's detector response only.
+    EXPECT_EQ (e.filterPlotter.getBandToDraw(), Bands::none);
+    setCurrentBand (2);
+    setKeyListenBand (2);
+    EXPECT_EQ (e.filterPlotter.getBandToDraw(), 2);
+}
+
 TEST_F (PluginEditorLifetime, ToolbarSavesAndLoadsTheProcessorsState)
 {
     auto& e = openEditor();
