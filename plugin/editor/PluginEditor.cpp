@@ -128,7 +128,7 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
         repaintAction.start();
 
     // "SCALE" is a percentage; one outside the zoom menu's range opens at 100 %.
-    setScaleFactorAsyncInternal ((float) (zov::ZoomLevels::storedPercent (settings) * 0.01));
+    applyScaleOnceShown ((float) (zov::ZoomLevels::storedPercent (settings) * 0.01));
 
     resizeBlocked = false;
     treeCallbacks.add<int> (rootTree, keyListenBandIdt, [this] (int band) { onKeyListenBandChanged (band); });
@@ -150,6 +150,20 @@ void QuillonAudioProcessorEditor::setUpGainControl (GainControl& control)
     control.setRightOverageImage (images[clipLightStrip], 3);
     control.meterPosFn = customMeterPosFn;
     addCachedChild (control);
+}
+
+void QuillonAudioProcessorEditor::applyScaleOnceShown (float scale)
+{
+    delayedActions.addAction (asyncScaleDelaySeconds, [this, scale]
+    {
+        // A host makes the editor inside its own component some time before it gives
+        // that a window. Resizing before then would ask the host to resize a window it
+        // has not made yet, on Linux even from the plug-in's own message thread.
+        if (getParentComponent() != nullptr && getPeer() == nullptr)
+            applyScaleOnceShown (scale);
+        else
+            setScaleFactor (scale);
+    }, asyncScaleCheckMilliseconds);
 }
 
 void QuillonAudioProcessorEditor::setUpResponsePlot()

@@ -75,6 +75,10 @@ public:
 
     bool isKeyListening() const;
 
+    /** The stored zoom, shortly after opening: once the editor is on the screen when a
+        host holds it in a component of its own, at once otherwise. */
+    void applyScaleOnceShown (float scale);
+
     //==============================================================================
     zov::CachedImage background;
     DefaultLookAndFeel& defaultLookAndFeel;

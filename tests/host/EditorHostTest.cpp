@@ -73,8 +73,24 @@ void openAndPhotograph (const Shot& shot)
         EXPECT_EQ (window.get()->getWidth(), shot.width);
         EXPECT_EQ (window.get()->getHeight(), shot.height);
 
+        // A zoomed window's frames may lag its new size for a moment: its far corner
+        // must show the editor, not the host window's black, before it counts.
         const auto area = window.getScreenBounds();
-        const auto image = grabScreenArea (area);
+        const auto farCorner = juce::Rectangle<int> (area.getWidth() / 2, area.getHeight() / 2, area.getWidth() / 2, area.getHeight() / 2);
+        juce::Image image;
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+        do
+        {
+            image = grabScreenArea (area);
+
+            if (image.isValid() && litShare (image.getClippedImage (farCorner)) > 0.3)
+                break;
+
+            zov_test::pumpMessages (250);
+        }
+        while (juce::Time::getMillisecondCounter() < deadline);
+
         const auto file = saveScreenshot (shot.file, image);
 
         if (! image.isValid())
@@ -86,6 +102,7 @@ void openAndPhotograph (const Shot& shot)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
         EXPECT_EQ (image.getBounds().withZeroOrigin(), area.withZeroOrigin()) << "the whole window is on the screen";
         EXPECT_GT (litShare (image), 0.3) << "the editor drew its frames: " << file.getFullPathName();
+        EXPECT_GT (litShare (image.getClippedImage (farCorner)), 0.3) << "frames fill the whole window: " << file.getFullPathName();
     }
 
     EXPECT_GT (audio.getBlocksProcessed(), 0);

@@ -1,4 +1,5 @@
 #include "PluginEditorFixture.h"
+#include "../editor/ScreenshotSupport.h"
 
 namespace
 {
@@ -47,6 +48,38 @@ TEST_F (PluginEditorScale, StoredScaleIsAppliedShortlyAfterOpeningWhenItIsAMenuR
         EXPECT_EQ (e.getMasterBounds(), Rect (0, 0, 1093, 560)) << label << ": the content never sees the zoom";
         editor.reset();
     }
+}
+
+TEST_F (PluginEditorScale, StoredScaleWaitsUntilAHostsComponentIsOnTheScreen)
+{
+    storeScale (150);
+    auto& e = openEditor();
+
+    // As a plug-in format wrapper holds it before the host gives it a window.
+    juce::Component hostSide;
+    hostSide.addAndMakeVisible (e);
+
+    for (int i = 0; i < 3; ++i)
+        runDelayedActions (e, 1.0 + i);
+
+    EXPECT_FLOAT_EQ (e.scaleFactor, 1.0f) << "no window yet: nothing asked of the host";
+    EXPECT_EQ (e.getWidth(), 1093);
+
+    if (! quillon_test::haveDisplay())
+    {
+        hostSide.removeChildComponent (&e);
+        GTEST_SKIP() << "the rest needs an X display: DISPLAY=$(scripts/xvfb.sh)";
+    }
+
+    hostSide.setBounds (0, 0, 1093, 560);
+    hostSide.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    runDelayedActions (e, 5.0);
+
+    EXPECT_FLOAT_EQ (e.scaleFactor, 1.5f);
+    EXPECT_EQ (e.getWidth(), 1640);
+
+    hostSide.removeFromDesktop();
+    hostSide.removeChildComponent (&e);
 }
 
 TEST_F (PluginEditorScale, CutoffBoxesWidenWithTheWindowWhenZoomed)
