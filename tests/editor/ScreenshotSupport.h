@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/BuildFolder.h"
+#include "../support/ScreenFiles.h"
 #include "../support/MessageLoop.h"
 
 #include <SharedConstants.h>
@@ -62,36 +62,6 @@ struct TestWindow
     juce::Component& content;
 };
 
-/** What the X server shows in a screen rectangle, or an invalid image. */
-inline juce::Image grabArea (juce::Rectangle<int> area)
-{
-    const juce::TemporaryFile file (".png");
-    juce::ChildProcess p;
-
-    if (! juce::File ("/usr/bin/import").existsAsFile()
-        || ! p.start (juce::StringArray { "import", "-window", "root", "-crop",
-                                          juce::String (area.getWidth()) + "x" + juce::String (area.getHeight())
-                                              + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()),
-                                          file.getFile().getFullPathName() }))
-        return {};
-
-    p.waitForProcessToFinish (15000);
-    return juce::ImageFileFormat::loadFrom (file.getFile());
-}
-
-inline juce::File saveScreenshot (const juce::String& name, const juce::Image& image)
-{
-    const auto folder = zov_test::buildFolder().getChildFile ("screenshots");
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-
-    if (image.isValid())
-    {
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
-    return file;
-}
+inline juce::Image grabArea (juce::Rectangle<int> area) { return zov_test::grabScreenArea (area); }
+using zov_test::saveScreenshot;
 } // namespace quillon_test

@@ -1,7 +1,6 @@
 #include "EditorHostSupport.h"
 
 #include "HostSupport.h"
-#include "../support/BuildFolder.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -48,37 +47,6 @@ juce::MemoryBlock stateKeyListeningBand (juce::AudioPluginInstance& instance, in
 
     const auto text = xml->toString();
     return hostStateFor (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
-}
-
-juce::Image grabScreenArea (juce::Rectangle<int> area)
-{
-    const juce::TemporaryFile file (".png");
-    juce::ChildProcess p;
-    const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight())
-                        + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY());
-
-    if (! juce::File ("/usr/bin/import").existsAsFile()
-        || ! p.start (juce::StringArray { "import", "-window", "root", "-crop", geometry, file.getFile().getFullPathName() }))
-        return {};
-
-    p.waitForProcessToFinish (15000);
-    return juce::ImageFileFormat::loadFrom (file.getFile());
-}
-
-juce::File saveScreenshot (const juce::String& name, const juce::Image& image)
-{
-    const auto folder = zov_test::buildFolder().getChildFile ("screenshots");
-    folder.createDirectory();
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-
-    if (image.isValid())
-    {
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
-    return file;
 }
 
 juce::int64 residentBytesInUse()

@@ -13,12 +13,6 @@ void storeEditorScale (const juce::var& percent);
     instance's setStateInformation. */
 juce::MemoryBlock stateKeyListeningBand (juce::AudioPluginInstance& instance, int band);
 
-/** The screen's pixels in area (via imagemagick's import), or an invalid image. */
-juce::Image grabScreenArea (juce::Rectangle<int> area);
-
-/** Saves image as build/screenshots/name and returns the file. */
-juce::File saveScreenshot (const juce::String& name, const juce::Image& image);
-
 /** The resident memory of this process in bytes, after the allocator has handed
     freed heap pages back, so that only memory still in use counts. */
 juce::int64 residentBytesInUse();

@@ -3,6 +3,7 @@
 #include "HostAudioThread.h"
 #include "PluginHost.h"
 #include "../support/MessageLoop.h"
+#include "../support/ScreenFiles.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -82,7 +83,7 @@ void openAndPhotograph (const Shot& shot)
 
         do
         {
-            image = grabScreenArea (area);
+            image = zov_test::grabScreenArea (area);
 
             if (image.isValid() && litShare (image.getClippedImage (farCorner)) > 0.3)
                 break;
@@ -91,7 +92,7 @@ void openAndPhotograph (const Shot& shot)
         }
         while (juce::Time::getMillisecondCounter() < deadline);
 
-        const auto file = saveScreenshot (shot.file, image);
+        const auto file = zov_test::saveScreenshot (shot.file, image);
 
         if (! image.isValid())
         {
