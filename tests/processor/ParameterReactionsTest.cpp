@@ -1,6 +1,9 @@
 #include "ProcessorFixture.h"
 
+#include "../support/LockCounter.h"
 #include "../support/MessageLoop.h"
+
+#include <thread>
 
 namespace
 {
@@ -334,6 +337,37 @@ TEST_F (ProcessorFixture, SoloFromTheAudioThreadClearsKeyListenOnTheMessageThrea
     EXPECT_EQ ((int) processor->rootTree[keyListenBandIdt], 3);
     EXPECT_TRUE (zov_test::pumpMessagesUntil ([this] { return (int) processor->rootTree[keyListenBandIdt] == -1; }, 2000));
     EXPECT_EQ (processor->getKeyListenBandIndex(), -1);
+}
+
+TEST_F (ProcessorFixture, SoloFromTheAudioThreadPostsNoMessageForTheKeyListenClear)
+{
+    if (! zov_test::LockCounter::isAvailable())
+        GTEST_SKIP() << "locks are not counted under ThreadSanitizer";
+
+    // JUCE's parameter notification takes its own listener locks; handing the clear
+    // over must add none (a posted message locks the message queue).
+    auto* solo = &parameter ("soloBand");
+    auto locksOfSoloOnTheAudioThread = [solo]
+    {
+        std::size_t locks = 0;
+        std::thread audio ([&]
+        {
+            zov_test::LockCounter counter;
+            solo->setValueNotifyingHost (solo->convertTo0to1 (0.0f));
+            locks = counter.count();
+        });
+        audio.join();
+        return locks;
+    };
+
+    const auto withoutClear = locksOfSoloOnTheAudioThread();
+    set ("soloBand", -1.0f);
+    processor->rootTree.setProperty (keyListenBandIdt, 3, nullptr);
+    const auto withClear = locksOfSoloOnTheAudioThread();
+
+    EXPECT_EQ (withClear, withoutClear);
+    EXPECT_EQ ((int) processor->rootTree[keyListenBandIdt], 3);
+    EXPECT_TRUE (zov_test::pumpMessagesUntil ([this] { return (int) processor->rootTree[keyListenBandIdt] == -1; }, 2000));
 }
 
 TEST_F (ProcessorFixture, AStateSavedBeforeTheKeyListenClearLandsHoldsItAndRestoresToItself)
