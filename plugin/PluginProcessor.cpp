@@ -77,12 +77,19 @@ void QuillonAudioProcessor::registerParameterCallbacks()
 
     for (int b = 0; b < numBands; ++b)
     {
-        bypassValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_bypass"));
-        muteValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_mute"));
         ratioValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_ratio"));
         modeValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_dynamicsMode"));
-        bypassParameters[(size_t) b] = parameters.getParameter (bandParameterID (b, "_bypass"));
-        muteParameters[(size_t) b] = parameters.getParameter (bandParameterID (b, "_mute"));
+
+        auto* bypass = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_bypass")));
+        auto* mute = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_mute")));
+        jassert (bypass != nullptr && mute != nullptr);
+        bypassParameters[(size_t) b] = bypass;
+        muteParameters[(size_t) b] = mute;
+
+        // The switches clear each other inside the parameter, outside JUCE's listener
+        // locks: a reaction that set the other switch from within its own listener
+        // call could deadlock with a thread switching the other one.
+        zov::SwitchParameter::makeExclusive (*bypass, *mute);
     }
 
     soloParameter = parameters.getParameter ("soloBand");

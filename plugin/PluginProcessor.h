@@ -165,8 +165,9 @@ private:
 
     // Raw values of parameters that reactions consult on the audio thread.
     std::array<std::atomic<float>*, numCutoffs> cutoffValues {};
-    std::array<std::atomic<float>*, numBands> bypassValues {}, muteValues {}, ratioValues {}, modeValues {};
-    std::array<juce::RangedAudioParameter*, numBands> bypassParameters {}, muteParameters {};
+    std::array<std::atomic<float>*, numBands> ratioValues {}, modeValues {};
+    // Each band's bypass and mute switches, made exclusive of each other.
+    std::array<zov::SwitchParameter*, numBands> bypassParameters {}, muteParameters {};
     juce::RangedAudioParameter* soloParameter = nullptr;
 
     // The crossover frequencies the bands use, and each band's detector source cutoffs,

@@ -3,6 +3,9 @@
 #include "../support/LockCounter.h"
 #include "../support/MessageLoop.h"
 
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -291,6 +294,67 @@ TEST_F (ProcessorFixture, BypassAndMuteOfABandExcludeEachOther)
         for (int other = 0; other < 5; ++other)
             EXPECT_TRUE (other == b || band (other).getBandState() == 0) << other;
     }
+}
+
+TEST_F (ProcessorFixture, BypassAndMuteSwitchedFromTwoThreadsAtOnceFinishAndStayExclusive)
+{
+    // Each thread switches its own parameter of band 2 on and off, ending on.
+    constexpr int switches = 20001;
+    auto& bypass = parameter ("2_bypass");
+    auto& mute = parameter ("2_mute");
+
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+
+    // Two threads holding each other's parameter locks would hang a host for ever;
+    // here they end the whole run instead.
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> lock (doneMutex);
+
+        if (! doneChanged.wait_for (lock, std::chrono::seconds (120), [&] { return done; }))
+        {
+            std::fprintf (stderr, "bypass and mute switching from two threads deadlocked\n");
+            std::abort();
+        }
+    });
+
+    auto switchOnAndOff = [switches] (juce::RangedAudioParameter& p)
+    {
+        for (int i = 0; i < switches; ++i)
+            p.setValueNotifyingHost (i % 2 == 0 ? 1.0f : 0.0f);
+    };
+
+    std::thread first ([&] { switchOnAndOff (bypass); });
+    std::thread second ([&] { switchOnAndOff (mute); });
+    first.join();
+    second.join();
+
+    {
+        const std::lock_guard<std::mutex> lock (doneMutex);
+        done = true;
+    }
+    doneChanged.notify_all();
+    watchdog.join();
+
+    // Both ended on: the later one wins and the other is off, in the parameters and the DSP.
+    const auto bypassed = get ("2_bypass") > 0.5f;
+    const auto muted = get ("2_mute") > 0.5f;
+    EXPECT_NE (bypassed, muted);
+    EXPECT_EQ (bypass.getValue() > 0.5f, bypassed);
+    EXPECT_EQ (mute.getValue() > 0.5f, muted);
+    EXPECT_EQ (processor->isBandMuted (1), muted);
+    EXPECT_EQ (band (1).getBandState(), 3);
+
+    // The exclusion still works one switch at a time.
+    set ("2_bypass", 1.0f);
+    EXPECT_FALSE (get ("2_mute") > 0.5f);
+    set ("2_mute", 1.0f);
+    EXPECT_FALSE (get ("2_bypass") > 0.5f);
+    EXPECT_TRUE (processor->isBandMuted (1));
+    set ("2_mute", 0.0f);
+    EXPECT_EQ (band (1).getBandState(), 0);
 }
 
 TEST_F (ProcessorFixture, MuteAutomatedFromTheAudioThreadMutesThatBand)
