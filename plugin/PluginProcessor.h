@@ -131,7 +131,9 @@ private:
     void inputGainChanged (float dB);
     void outputGainChanged (float dB);
 
+    void bindParameters();
     void registerParameterCallbacks();
+    void applyWholeTree (juce::ValueTree tree);
     void addCallback (const juce::String& parameterID, std::function<void (float)> fn);
 
     void landPendingKeyListenClear();

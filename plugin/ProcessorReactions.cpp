@@ -333,12 +333,18 @@ void QuillonAudioProcessor::detectorSourceChanged (int b, int source)
     // needs no preparation: only the outer edges of the lowest and highest band change type.
     const auto isBandRange = source == DynamicFilter::bandSource;
 
+    auto changeTypeIfNeeded = [] (DynamicFilter::Filter& filter, zov::MSFilterType type)
+    {
+        if (filter.getType() != type)
+            filter.changeFilterType (type);
+    };
+
     if (b == 0)
-        band->getDetectorFilter (0).changeFilterType (isBandRange ? zov::MSFilterType::AllPassButterworth
-                                                                  : zov::MSFilterType::ButterworthHighPass);
+        changeTypeIfNeeded (band->getDetectorFilter (0), isBandRange ? zov::MSFilterType::AllPassButterworth
+                                                                     : zov::MSFilterType::ButterworthHighPass);
     if (b == numBands - 1)
-        band->getDetectorFilter (1).changeFilterType (isBandRange ? zov::MSFilterType::AllPassButterworth
-                                                                  : zov::MSFilterType::ButterworthLowPass);
+        changeTypeIfNeeded (band->getDetectorFilter (1), isBandRange ? zov::MSFilterType::AllPassButterworth
+                                                                     : zov::MSFilterType::ButterworthLowPass);
 
     applyDetectorFrequencies (b);
 }
