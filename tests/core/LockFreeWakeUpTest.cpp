@@ -4,6 +4,7 @@
 #include "../support/LockCounter.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -44,43 +45,36 @@ TEST (LockFreeWakeUp, AWaitTakesEveryNotificationSinceTheLastOneAtOnce)
     EXPECT_TRUE (wakeUp.wait (0, 1));
 }
 
-TEST (LockFreeWakeUp, ANotificationFromAnotherThreadEndsAPollingWait)
+/** Starts a wait on another thread, calls wake once that thread is about to wait
+    and returns what the wait returned. */
+bool waitWokenBy (zov::LockFreeWakeUp& wakeUp, int pollIntervalMs, const std::function<void()>& wake)
 {
-    zov::LockFreeWakeUp wakeUp;
     std::atomic<bool> waiting { false };
     bool woken = false;
 
     std::thread waiter ([&]
     {
         waiting = true;
-        woken = wakeUp.wait (longTimeoutMs, 1);
+        woken = wakeUp.wait (longTimeoutMs, pollIntervalMs);
     });
 
     while (! waiting)
         std::this_thread::yield();
 
-    wakeUp.notify();
+    wake();
     waiter.join();
-    EXPECT_TRUE (woken);
+    return woken;
+}
+
+TEST (LockFreeWakeUp, ANotificationFromAnotherThreadEndsAPollingWait)
+{
+    zov::LockFreeWakeUp wakeUp;
+    EXPECT_TRUE (waitWokenBy (wakeUp, 1, [&] { wakeUp.notify(); }));
 }
 
 TEST (LockFreeWakeUp, InterruptEndsAWaitWithoutWaitingForThePoll)
 {
     zov::LockFreeWakeUp wakeUp;
-    std::atomic<bool> waiting { false };
-    bool woken = false;
-
-    std::thread waiter ([&]
-    {
-        waiting = true;
-        woken = wakeUp.wait (longTimeoutMs, longTimeoutMs);
-    });
-
-    while (! waiting)
-        std::this_thread::yield();
-
-    wakeUp.interrupt();
-    waiter.join();
-    EXPECT_TRUE (woken);
+    EXPECT_TRUE (waitWokenBy (wakeUp, longTimeoutMs, [&] { wakeUp.interrupt(); }));
 }
 } // namespace
