@@ -11,8 +11,7 @@
 
 namespace
 {
-thread_local bool counting = false;
-thread_local std::size_t locks = 0;
+thread_local zov_test::ThreadEvents locks;
 } // namespace
 
 #if ! ZOV_TEST_UNDER_TSAN
@@ -45,16 +44,14 @@ std::atomic<LockFunction> realLock { nullptr }, realTryLock { nullptr };
 // statically) and inlined std::mutex calls reach them.
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
-    if (counting)
-        ++locks;
+    locks.note();
 
     return realFunction (realLock, "pthread_mutex_lock") (mutex);
 }
 
 extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
 {
-    if (counting)
-        ++locks;
+    locks.note();
 
     return realFunction (realTryLock, "pthread_mutex_trylock") (mutex);
 }
@@ -62,19 +59,8 @@ extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
 
 namespace zov_test
 {
-LockCounter::LockCounter() : start (locks), wasCounting (counting)
+LockCounter::LockCounter() : ThreadEventCount (locks)
 {
-    counting = true;
-}
-
-LockCounter::~LockCounter()
-{
-    counting = wasCounting;
-}
-
-std::size_t LockCounter::count() const noexcept
-{
-    return locks - start;
 }
 
 bool LockCounter::isAvailable() noexcept

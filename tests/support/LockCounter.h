@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "ThreadEventCount.h"
 
 namespace zov_test
 {
@@ -10,18 +10,11 @@ namespace zov_test
 
     ThreadSanitizer intercepts the same functions, so under it nothing is counted;
     tests check isAvailable() and skip. */
-class LockCounter
+class LockCounter : public ThreadEventCount
 {
 public:
     LockCounter();
-    ~LockCounter();
-
-    std::size_t count() const noexcept;
 
     static bool isAvailable() noexcept;
-
-private:
-    std::size_t start;
-    bool wasCounting;
 };
 } // namespace zov_test
