@@ -59,11 +59,12 @@ public:
 
     int getNumQueuedSamples() const noexcept { return fifo.getNumReady(); }
 
-    /** Wake-ups the audio path has issued since construction: one per hop of queued audio. */
+    /** Wake-ups issued since construction: one per hop of queued audio, one per clearAverage. */
     juce::uint32 getNumWakeUps() const noexcept { return wakeUp.getNumNotifications(); }
 
     /** How often the waiting worker looks for a wake-up: half a hop, 1..10 ms. */
     int getPollIntervalMs() const noexcept { return pollIntervalMs.load(); }
+
     double getSampleRate() const noexcept { return sampleRate.load(); }
 
     void run() override;
