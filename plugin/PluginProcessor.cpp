@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "RootTree.h"
 #include "SharedConstants.h"
+#include "editor/PluginEditor.h"
 
 juce::String QuillonAudioProcessor::bandParameterID (int band, const juce::String& suffix)
 {
@@ -350,7 +351,7 @@ void QuillonAudioProcessor::addBandToOutput (juce::AudioBuffer<float>& buffer, i
 //==============================================================================
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
-    auto* editor = new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new QuillonAudioProcessorEditor (*this, parameters, rootTree, bandSignalTaps);
     resendStateForEditor();
     return editor;
 }

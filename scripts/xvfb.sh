@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts a virtual X display for window and OpenGL tests and prints its name.
+# The screen is wide enough for screenshots of the editor at 150 % (1640 x 840).
 # JUCE's first window needs a few atoms that a window manager would create.
 set -euo pipefail
 display=${1:-:93}
 if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     for _ in $(seq 50); do
         xdpyinfo -display "$display" >/dev/null 2>&1 && break
         sleep 0.1

@@ -1,0 +1,184 @@
+#include "EditorHostSupport.h"
+#include "EditorWindow.h"
+#include "HostAudioThread.h"
+#include "PluginHost.h"
+#include "../support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+// The plug-in's editor in a host window: on a virtual display with software OpenGL
+// (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1). Screenshots for a person to
+// look at go to build/screenshots/.
+#define REQUIRE_DISPLAY()                                                         \
+    if (! quillon_host::haveDisplay())                                            \
+        GTEST_SKIP() << "needs an X display: DISPLAY=$(scripts/xvfb.sh)";
+
+namespace
+{
+using namespace quillon_host;
+
+// The content is 1093 x 560; the window is that times the zoom, rounded outwards.
+constexpr int baseWidth = 1093, baseHeight = 560;
+
+/** Share of the pixels in image that are not (nearly) black: a window whose OpenGL
+    frames never arrived, or that still shows its black rescaling pane, is black. */
+double litShare (const juce::Image& image)
+{
+    if (! image.isValid())
+        return 0.0;
+
+    int lit = 0, total = 0;
+
+    for (int y = 0; y < image.getHeight(); y += 4)
+        for (int x = 0; x < image.getWidth(); x += 4, ++total)
+            if (image.getPixelAt (x, y).getPerceivedBrightness() > 0.08f)
+                ++lit;
+
+    return total > 0 ? (double) lit / total : 0.0;
+}
+
+struct Shot
+{
+    const char* file;
+    juce::var storedScale;
+    int keyListenBand;
+    int width, height;
+};
+
+void openAndPhotograph (const Shot& shot)
+{
+    SCOPED_TRACE (shot.file);
+    storeEditorScale (shot.storedScale);
+
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    if (shot.keyListenBand >= 0)
+    {
+        const auto state = stateKeyListeningBand (*instance, shot.keyListenBand);
+        ASSERT_GT (state.getSize(), 0u);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    const HostAudioThread audio (*instance, 48000.0, 512);
+
+    {
+        EditorWindow window (*instance);
+        ASSERT_NE (window.get(), nullptr);
+        EXPECT_EQ (dynamic_cast<juce::GenericAudioProcessorEditor*> (window.get()), nullptr);
+
+        window.settle();
+        EXPECT_EQ (window.get()->getWidth(), shot.width);
+        EXPECT_EQ (window.get()->getHeight(), shot.height);
+
+        const auto area = window.getScreenBounds();
+        const auto image = grabScreenArea (area);
+        const auto file = saveScreenshot (shot.file, image);
+
+        if (! image.isValid())
+        {
+            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is imagemagick's import there?)";
+            return;
+        }
+
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        EXPECT_EQ (image.getBounds().withZeroOrigin(), area.withZeroOrigin()) << "the whole window is on the screen";
+        EXPECT_GT (litShare (image), 0.3) << "the editor drew its frames: " << file.getFullPathName();
+    }
+
+    EXPECT_GT (audio.getBlocksProcessed(), 0);
+}
+
+TEST (EditorInHost, OpensAtTheStoredZoomAndKeyListened)
+{
+    REQUIRE_DISPLAY();
+
+    const Shot shots[] {
+        { "editor-100.png", juce::var(), -1, baseWidth, baseHeight },
+        { "editor-150.png", 150, -1, 1640, 840 },
+        { "editor-keylisten.png", 100, 2, baseWidth, baseHeight },
+    };
+
+    for (const auto& shot : shots)
+        openAndPhotograph (shot);
+
+    storeEditorScale (juce::var());
+}
+
+/** Opens and closes the editor again and again while audio runs; the memory in use
+    after the first and the last close, once the allocator has returned freed pages. */
+struct OpeningsResult
+{
+    double growthMiB = 0.0;
+    int blocksProcessed = 0;
+};
+
+OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds)
+{
+    storeEditorScale (juce::var());
+
+    // So that freed memory leaves the process and only memory in use is compared: one
+    // heap for all threads, and large blocks (pictures) mapped on their own rather than
+    // carved from the heap, where what they leave behind fragments it.
+    mallopt (M_ARENA_MAX, 1);
+    mallopt (M_MMAP_THRESHOLD, 128 * 1024);
+
+    auto instance = createInstance();
+
+    if (instance == nullptr)
+        return {};
+
+    const HostAudioThread audio (*instance, 48000.0, 256);
+    juce::int64 afterFirst = 0;
+
+    for (int i = 0; i < openings; ++i)
+    {
+        {
+            EditorWindow window (*instance, { 40, 40 });
+            EXPECT_NE (window.get(), nullptr) << "opening " << i;
+            zov_test::pumpMessages (openMilliseconds);
+        }
+
+        zov_test::pumpMessages (50);
+
+        if (i == 0)
+            afterFirst = residentBytesInUse();
+    }
+
+    zov_test::pumpMessages (300);
+    const auto afterLast = residentBytesInUse();
+    const auto growth = (double) (afterLast - afterFirst) / (1024.0 * 1024.0);
+
+    std::cout << openings << " openings of " << openMilliseconds << " ms: resident after the first close "
+              << afterFirst / (1024 * 1024) << " MiB, after the last " << afterLast / (1024 * 1024) << " MiB\n";
+
+    return { growth, audio.getBlocksProcessed() };
+}
+
+TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
+{
+    REQUIRE_DISPLAY();
+
+    // Each window stays long enough for its OpenGL context to start and draw, as a
+    // user's does.
+    const auto result = openAndCloseRepeatedly (50, 400);
+
+    EXPECT_LT (result.growthMiB, 4.0) << "memory kept by 49 more openings";
+    EXPECT_GT (result.blocksProcessed, 0);
+}
+
+TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorCrashes)
+{
+    REQUIRE_DISPLAY();
+
+    // Closed while its OpenGL context is still being created. Mesa's software
+    // renderer keeps the buffers of a multisampled window closed that early, so the
+    // memory is reported here, not judged.
+    const auto result = openAndCloseRepeatedly (50, 20);
+
+    std::cout << "memory kept by 49 more openings: " << result.growthMiB << " MiB\n";
+    EXPECT_GT (result.blocksProcessed, 0);
+}
+} // namespace
