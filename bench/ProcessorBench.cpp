@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <unistd.h>
 
 #include <PluginProcessor.h>
@@ -86,6 +87,42 @@ void wholeProcessor (benchmark::State& state)
 }
 
 BENCHMARK (wholeProcessor)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// Small blocks are what users run while tracking, so they must cost per sample what
+// large ones do. Renders one second at 64 and one at 512 samples per block on two
+// processors in turn (both analysers running) and reports the wall time per stereo
+// sample of each and their ratio.
+void smallAgainstLargeBlocks (benchmark::State& state)
+{
+    constexpr int small = 64, large = 512;
+    constexpr double seconds = 1.0;
+    CompressingProcessor smallBlocks (small), largeBlocks (large);
+    smallBlocks.block.setSize (2, small);
+    largeBlocks.block.setSize (2, large);
+
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> smallTime {}, largeTime {};
+
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        smallBlocks.render (seconds, small);
+        const auto middle = Clock::now();
+        largeBlocks.render (seconds, large);
+        const auto end = Clock::now();
+
+        smallTime += middle - start;
+        largeTime += end - middle;
+        benchmark::ClobberMemory();
+    }
+
+    const auto frames = (double) state.iterations() * seconds * sampleRate;
+    state.counters["ns_per_sample_64"] = 1.0e9 * smallTime.count() / frames;
+    state.counters["ns_per_sample_512"] = 1.0e9 * largeTime.count() / frames;
+    state.counters["ratio_64_to_512"] = smallTime.count() / largeTime.count();
+}
+
+BENCHMARK (smallAgainstLargeBlocks)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (3.0);
 
 // For instruction counts: one run of three seconds in 512-sample blocks, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*profiledRender*'

@@ -2,15 +2,27 @@
 
 #include <zov_tools/include_zov_tools.h>
 
+/** The message-thread side of every DeferredTreeWrite: one process-wide clock
+    performs the writes that other threads left waiting. */
+class DeferredTreeWriteBase : public zov::GlobalTimedActionInstance<DeferredTreeWriteBase, 60, 1>
+{
+public:
+    ~DeferredTreeWriteBase() override = default;
+
+    /** Message thread (or with the message-manager lock): performs a waiting write.
+        The clock calls it; tests may call it directly. */
+    virtual void runTimedAction() = 0;
+};
+
 /** Writes one property of a value tree from any thread. On the message thread (or
     a thread holding the message-manager lock) the write happens at once; elsewhere
-    the newest value is kept atomically and written later on the message thread.
+    the newest value is kept in atomics that the message-thread clock collects.
 
-    It owns its own tree handle, so a write that is still pending when the owner is
-    destroyed is dropped and never reaches a destroyed listener. Triggering from the
-    audio thread takes no lock and allocates nothing. */
+    Writing from the audio thread takes no lock, posts no message and allocates
+    nothing. It owns its own tree handle, so a write that is still waiting when the
+    owner is destroyed is dropped and never reaches a destroyed listener. */
 template <typename ValueType>
-class DeferredTreeWrite : private juce::AsyncUpdater
+class DeferredTreeWrite final : public DeferredTreeWriteBase
 {
 public:
     DeferredTreeWrite (juce::ValueTree treeToWrite, const juce::Identifier& propertyToWrite)
@@ -18,7 +30,8 @@ public:
     {
     }
 
-    ~DeferredTreeWrite() override { cancelPendingUpdate(); }
+    // A clock pass that is running ends before the members go.
+    ~DeferredTreeWrite() override { unregisterInstance(); }
 
     void write (ValueType newValue)
     {
@@ -27,13 +40,8 @@ public:
 
         if (isMessageThreadOrLocked())
         {
-            cancelPendingUpdate();
             tree.setProperty (property, newValue, nullptr);
             landed.store (request);
-        }
-        else
-        {
-            triggerAsyncUpdate();
         }
     }
 
@@ -42,21 +50,25 @@ public:
     bool isPending() const noexcept { return landed.load() != requested.load(); }
 
     /** Message thread (or with the message-manager lock): performs a waiting write now. */
-    void flush() { handleUpdateNowIfNeeded(); }
+    void flush() { runTimedAction(); }
+
+    void runTimedAction() override
+    {
+        // The request is read before the value, so the value is at least as new as it.
+        const auto request = requested.load();
+
+        if (landed.load() == request)
+            return;
+
+        tree.setProperty (property, value.load(), nullptr);
+        landed.store (request);
+    }
 
 private:
     static bool isMessageThreadOrLocked() noexcept
     {
         auto* mm = juce::MessageManager::getInstanceWithoutCreating();
         return mm != nullptr && mm->currentThreadHasLockedMessageManager();
-    }
-
-    void handleAsyncUpdate() override
-    {
-        // The request is read before the value, so the value is at least as new as it.
-        const auto request = requested.load();
-        tree.setProperty (property, value.load(), nullptr);
-        landed.store (request);
     }
 
     juce::ValueTree tree;

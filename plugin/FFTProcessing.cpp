@@ -11,6 +11,7 @@ constexpr float silenceRms = 1.0e-7f;
 
 constexpr int stopTimeoutMs = 300;
 constexpr int waitTimeoutMs = 100;
+constexpr int longestPollMs = 10;
 } // namespace
 
 FFTProcessing::FFTProcessing()
@@ -27,7 +28,7 @@ FFTProcessing::~FFTProcessing()
 void FFTProcessing::stopProcessing()
 {
     signalThreadShouldExit();
-    dataEvent.signal();
+    wakeUp.interrupt();
     stopThread (stopTimeoutMs);
 }
 
@@ -43,6 +44,10 @@ void FFTProcessing::prepare (double newSampleRate)
     const auto size = juce::jmax (2 * fftSize, (int) newSampleRate);
 
     sampleRate.store (newSampleRate);
+    const auto halfHopMs = 500.0 * hopSize / juce::jmax (1.0, newSampleRate);
+    pollIntervalMs.store (juce::jlimit (1, longestPollMs, (int) halfHopMs));
+    samplesSinceWakeUp = 0;
+
     fifoBuffer.setSize (1, size);
     fifoBuffer.clear();
     fifo.setTotalSize (size);
@@ -85,10 +90,18 @@ void FFTProcessing::addAudioData (const juce::AudioBuffer<float>& buffer, int st
         }
 
         fifo.finishedWrite (size1 + size2);
+
+        // One wake-up per hop: the worker has nothing new to do in between.
+        samplesSinceWakeUp += numSamples;
+
+        if (samplesSinceWakeUp >= hopSize)
+        {
+            samplesSinceWakeUp %= hopSize;
+            wakeUp.notify();
+        }
     }
 
     activeWriters.fetch_sub (1);
-    dataEvent.signal();
 }
 
 bool FFTProcessing::processNextFrame()
@@ -139,7 +152,7 @@ bool FFTProcessing::processNextFrame()
 void FFTProcessing::clearAverage() noexcept
 {
     clearRequested.store (true);
-    dataEvent.signal();
+    wakeUp.notify();
 }
 
 void FFTProcessing::copyAverage (float* destination) const noexcept
@@ -155,7 +168,7 @@ void FFTProcessing::run()
         processNextFrame();
 
         if (fifo.getNumReady() < fftSize)
-            dataEvent.wait (waitTimeoutMs);
+            wakeUp.wait (waitTimeoutMs, pollIntervalMs.load());
     }
 }
 

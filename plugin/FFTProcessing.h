@@ -16,7 +16,12 @@
     Threads: addAudioData is the FIFO's only writer (audio thread, lock-free,
     allocation-free); the worker (or a test calling processNextFrame while the
     worker is stopped) is its only reader and owns the transform state; the
-    message thread reads the average only through copyAverage and owns fallOff. */
+    message thread reads the average only through copyAverage and owns fallOff.
+
+    The audio thread wakes the worker once per hop of queued audio through a
+    lock-free wake-up, which the worker polls at half a hop or faster; so a new
+    frame is analysed within one hop, and the audio thread never takes a lock or
+    makes a system call for it. */
 class FFTProcessing : public juce::Thread
 {
 public:
@@ -46,20 +51,26 @@ public:
         queued and updates the average. Returns whether a frame was taken. */
     bool processNextFrame();
 
-    /** Asks the worker to empty the average before its next frame. Any thread. */
+    /** Asks the worker to empty the average before its next frame. Any thread, lock-free. */
     void clearAverage() noexcept;
 
     /** Copies the latest published average (numBins values) under a short lock. */
     void copyAverage (float* destination) const noexcept;
 
     int getNumQueuedSamples() const noexcept { return fifo.getNumReady(); }
+
+    /** Wake-ups issued since construction: one per hop of queued audio, one per clearAverage. */
+    juce::uint32 getNumWakeUps() const noexcept { return wakeUp.getNumNotifications(); }
+
+    /** How often the waiting worker looks for a wake-up: half a hop, 1..10 ms. */
+    int getPollIntervalMs() const noexcept { return pollIntervalMs.load(); }
+
     double getSampleRate() const noexcept { return sampleRate.load(); }
 
     void run() override;
 
     /** Set after each new average; taken by the analyser's timer. */
     std::atomic<bool> spectrumReady { false };
-    juce::WaitableEvent dataEvent;
 
     /** Message thread only: the drawing's per-bin fall-off, one per bin for
         every rate, so preparation never touches it. */
@@ -85,6 +96,10 @@ private:
     std::atomic<bool> acceptingWrites { false };
     std::atomic<int> activeWriters { 0 };
     std::atomic<bool> clearRequested { false };
+
+    zov::LockFreeWakeUp wakeUp;
+    int samplesSinceWakeUp = 0; // the writer's, reset by prepare while writes are closed
+    std::atomic<int> pollIntervalMs { 10 };
 
     mutable juce::SpinLock publishedLock;
     std::array<float, numBins> published {};

@@ -60,7 +60,7 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     addFloat ("_gain", " Gain", linearRange (-70.0f, 18.0f, 0.1f, bandGainSkew), 0.0f, decibels);
 
     group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
-    group->addChild (std::make_unique<juce::AudioParameterBool> (id ("_mute"), name (" Mute"), false));
+    group->addChild (std::make_unique<zov::SwitchParameter> (id ("_mute"), name (" Mute"), false));
     group->addChild (std::make_unique<juce::AudioParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
                                                                         dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
     return group;

@@ -40,8 +40,6 @@ QuillonAudioProcessor::QuillonAudioProcessor (const juce::File& settingsBaseFold
     for (int i = 0; i < numCutoffs; ++i)
         appliedCutoffs[(size_t) i].store (initCutoffs[(size_t) i]);
 
-    auto bandTrees = rootTree.getChildWithName (bandsIdt);
-
     for (int b = 0; b < numBands; ++b)
     {
         auto* band = bands.add (new DynamicFilter (b, crossfadeBuffer));
@@ -49,14 +47,13 @@ QuillonAudioProcessor::QuillonAudioProcessor (const juce::File& settingsBaseFold
         for (int i = 0; i < numCutoffs; ++i)
             band->getBandFilter (i).setFrequency (initCutoffs[(size_t) i]);
 
-        const auto bandTree = bandTrees.getChild (b);
-        band->setDetectorSource ((int) bandTree[detectorSourceIdt]);
-        sourceHighpass[(size_t) b].store ((float) (double) bandTree[sourceHighpassCutoffIdt]);
-        sourceLowpass[(size_t) b].store ((float) (double) bandTree[sourceLowpassCutoffIdt]);
-        applyDetectorFrequencies (b);
-
         bandSignalTaps.push_back (&band->getGainReductionTap());
     }
+
+    bindParameters();
+
+    // A fresh instance must sound as it does once its own state is restored into it.
+    applyWholeTree (rootTree);
 
     for (int b = 0; b < numBands; ++b)
         setBandMuted (b, rawValue (bandParameterID (b, "_mute")) > 0.5f);
@@ -71,23 +68,43 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 }
 
 //==============================================================================
-void QuillonAudioProcessor::registerParameterCallbacks()
+void QuillonAudioProcessor::applyWholeTree (juce::ValueTree tree)
+{
+    // Every property's reaction runs once, as a change of it would run it.
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        valueTreePropertyChanged (tree, tree.getPropertyName (i));
+
+    for (auto child : tree)
+        applyWholeTree (child);
+}
+
+void QuillonAudioProcessor::bindParameters()
 {
     for (int i = 0; i < numCutoffs; ++i)
         cutoffValues[(size_t) i] = parameters.getRawParameterValue (cutoffNames[(size_t) i]);
 
     for (int b = 0; b < numBands; ++b)
     {
-        bypassValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_bypass"));
-        muteValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_mute"));
         ratioValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_ratio"));
         modeValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_dynamicsMode"));
-        bypassParameters[(size_t) b] = parameters.getParameter (bandParameterID (b, "_bypass"));
-        muteParameters[(size_t) b] = parameters.getParameter (bandParameterID (b, "_mute"));
+
+        auto* bypass = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_bypass")));
+        auto* mute = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_mute")));
+        jassert (bypass != nullptr && mute != nullptr);
+        bypassParameters[(size_t) b] = bypass;
+        muteParameters[(size_t) b] = mute;
+
+        // The switches clear each other inside the parameter, outside JUCE's listener
+        // locks: a reaction that set the other switch from within its own listener
+        // call could deadlock with a thread switching the other one.
+        zov::SwitchParameter::makeExclusive (*bypass, *mute);
     }
 
     soloParameter = parameters.getParameter ("soloBand");
+}
 
+void QuillonAudioProcessor::registerParameterCallbacks()
+{
     for (int i = 0; i < numCutoffs; ++i)
         addCallback (cutoffNames[(size_t) i], [this, i] (float v) { cutoffChanged (i, v); });
 

@@ -135,7 +135,9 @@ private:
     void inputGainChanged (float dB);
     void outputGainChanged (float dB);
 
+    void bindParameters();
     void registerParameterCallbacks();
+    void applyWholeTree (juce::ValueTree tree);
     void addCallback (const juce::String& parameterID, std::function<void (float)> fn);
 
     void landPendingKeyListenClear();
@@ -169,8 +171,9 @@ private:
 
     // Raw values of parameters that reactions consult on the audio thread.
     std::array<std::atomic<float>*, numCutoffs> cutoffValues {};
-    std::array<std::atomic<float>*, numBands> bypassValues {}, muteValues {}, ratioValues {}, modeValues {};
-    std::array<juce::RangedAudioParameter*, numBands> bypassParameters {}, muteParameters {};
+    std::array<std::atomic<float>*, numBands> ratioValues {}, modeValues {};
+    // Each band's bypass and mute switches, made exclusive of each other.
+    std::array<zov::SwitchParameter*, numBands> bypassParameters {}, muteParameters {};
     juce::RangedAudioParameter* soloParameter = nullptr;
 
     // The crossover frequencies the bands use, and each band's detector source cutoffs,

@@ -141,37 +141,42 @@ void QuillonAudioProcessor::dynamicsModeChanged (int b, float value)
     }
 }
 
-void QuillonAudioProcessor::bypassChanged (int b, float value)
+void QuillonAudioProcessor::bypassChanged (int b, float)
 {
-    if (value > 0.5f && isBandMuted (b))
-    {
-        setBandMuted (b, false);
-        setParameterNotifyingHost (muteParameters[(size_t) b], 0.0f);
-    }
-
+    // Bypassing a muted band has already switched its mute off; that change came first.
     updateBandState (b);
 }
 
 void QuillonAudioProcessor::muteChanged (int b, float value)
 {
-    const auto on = value > 0.5f;
-    setBandMuted (b, on);
-
-    if (on && bypassValues[(size_t) b]->load() != 0.0f)
-        setParameterNotifyingHost (bypassParameters[(size_t) b], 0.0f);
-
+    // Muting a bypassed band has already switched its bypass off.
+    setBandMuted (b, value > 0.5f);
     updateBandState (b);
 }
 
 void QuillonAudioProcessor::updateBandState (int b)
 {
     // A key-listened band keeps listening whatever its bypass and mute say; the
-    // others stay out of the dynamics while bypassed or muted.
-    const auto bypassed = bypassValues[(size_t) b]->load() > 0.5f;
-    const auto state = keyListenBandIndex.load() == b ? DynamicFilter::keyListenState
-                     : (bypassed || isBandMuted (b)) ? DynamicFilter::bypassState
-                                                     : DynamicFilter::normalState;
-    bands.getUnchecked (b)->setBandState (state);
+    // others stay out of the dynamics while bypassed or muted. The switches' own
+    // values lead their notifications, so no in-between state shows. Reactions on
+    // two threads may meet here: whoever read inputs that changed before its store
+    // landed goes again, so the last store fits the last inputs.
+    auto& band = *bands.getUnchecked (b);
+
+    for (;;)
+    {
+        const auto listened = keyListenBandIndex.load();
+        const auto bypassed = bypassParameters[(size_t) b]->get();
+        const auto muted = muteParameters[(size_t) b]->get();
+
+        band.setBandState (listened == b ? DynamicFilter::keyListenState
+                           : (bypassed || muted) ? DynamicFilter::bypassState
+                                                 : DynamicFilter::normalState);
+
+        if (listened == keyListenBandIndex.load() && bypassed == bypassParameters[(size_t) b]->get()
+            && muted == muteParameters[(size_t) b]->get())
+            return;
+    }
 }
 
 void QuillonAudioProcessor::setBandMuted (int b, bool muted) noexcept
@@ -326,12 +331,18 @@ void QuillonAudioProcessor::detectorSourceChanged (int b, int source)
     // needs no preparation: only the outer edges of the lowest and highest band change type.
     const auto isBandRange = source == DynamicFilter::bandSource;
 
+    auto changeTypeIfNeeded = [] (DynamicFilter::Filter& filter, zov::MSFilterType type)
+    {
+        if (filter.getType() != type)
+            filter.changeFilterType (type);
+    };
+
     if (b == 0)
-        band->getDetectorFilter (0).changeFilterType (isBandRange ? zov::MSFilterType::AllPassButterworth
-                                                                  : zov::MSFilterType::ButterworthHighPass);
+        changeTypeIfNeeded (band->getDetectorFilter (0), isBandRange ? zov::MSFilterType::AllPassButterworth
+                                                                     : zov::MSFilterType::ButterworthHighPass);
     if (b == numBands - 1)
-        band->getDetectorFilter (1).changeFilterType (isBandRange ? zov::MSFilterType::AllPassButterworth
-                                                                  : zov::MSFilterType::ButterworthLowPass);
+        changeTypeIfNeeded (band->getDetectorFilter (1), isBandRange ? zov::MSFilterType::AllPassButterworth
+                                                                     : zov::MSFilterType::ButterworthLowPass);
 
     applyDetectorFrequencies (b);
 }

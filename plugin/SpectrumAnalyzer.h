@@ -16,7 +16,7 @@ public:
         sizes the FIFO to one second, empties FIFO and average, restarts. */
     void setupAnalyser (const juce::dsp::ProcessSpec& spec);
 
-    /** Audio thread: allocation- and lock-free, signals the worker. */
+    /** Audio thread: allocation- and lock-free; wakes the worker once per hop of audio. */
     void addAudioData (const juce::AudioBuffer<float>& buffer, int startChannel,
                        int numChannels, int numSamples) noexcept;
 

@@ -14,14 +14,15 @@ enum class Rule
 {
     clampedInteger, // truncated, then clamped to [low, high]
     integerOrFallback, // truncated; outside [low, high] becomes the fallback
-    clampedReal // clamped to [low, high]
+    clampedReal, // clamped to [low, high]
+    boolean // read as the tree's readers read a flag
 };
 
 struct PropertyRule
 {
     juce::Identifier property;
     Rule rule;
-    double low, high;
+    double low = 0.0, high = 0.0;
     int fallback = 0;
 };
 
@@ -38,6 +39,10 @@ const std::vector<PropertyRule>& rootTreeRules()
         { limiterStateIdt, Rule::clampedInteger, limiterStateDefault, (double) limiterStates.last() },
         { stereoModeIdt, Rule::clampedInteger, (double) stereoModes.first, (double) stereoModes.last() },
         { gainOriginIdt, Rule::clampedInteger, (double) gainOrigins.first, (double) gainOrigins.last() },
+        { FUGModeIdt, Rule::boolean },
+        { punchEnabledIdt, Rule::boolean },
+        { msEncodeInIdt, Rule::boolean },
+        { msEncodeOutIdt, Rule::boolean },
     };
 
     return rules;
@@ -75,6 +80,12 @@ void applyRule (juce::ValueTree& tree, const PropertyRule& r)
                 tree.setProperty (r.property, juce::jlimit (r.low, r.high, *number), nullptr);
             else
                 tree.removeProperty (r.property, nullptr);
+            break;
+
+        case Rule::boolean:
+            // A value tree tells a change of type as a change: text "1" over true would
+            // notify every listener although the switch stays where it is.
+            tree.setProperty (r.property, static_cast<bool> (tree[r.property]), nullptr);
             break;
     }
 }

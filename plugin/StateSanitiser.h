@@ -12,7 +12,8 @@ void sanitiseRestoredParameters (juce::ValueTree& storedParameters);
 
 /** Brings the stored ROOT_TREE's settings into their value sets, at any depth:
     indices and modes are clamped or reset, cutoffs and the expander's maximum gain
-    must be finite and are clamped, and SIDECHAIN_AVAILABLE is dropped because it
+    must be finite and are clamped, switches become booleans (a restore of an
+    unchanged switch then notifies nobody), and SIDECHAIN_AVAILABLE is dropped because it
     describes the current buses, not the stored ones. A number that is not finite
     and has no fallback is dropped, so the live value stays. */
 void sanitiseRestoredTree (juce::ValueTree& storedRootTree);

@@ -276,6 +276,41 @@ TEST (MultiStateFilter, TypeChangeWithFullQueueIsDesignedLater)
     expectLiveDesign (f.filter, { 48000.0, 1000.0f, 0.707f, 1.0f, 2, 2, MSFilterType::AllPassButterworth, false });
 }
 
+TEST (MultiStateFilter, AWaitingTypeChangeTakesTheChannelsOfTheLatestPreparation)
+{
+    // Designed for a mono session, taken after the host has prepared stereo.
+    Fixture f (MSFilterType::AllPassButterworth, 1000.0f, 2, 2, 48000.0, 1);
+    f.filter.changeFilterType (MSFilterType::ButterworthHighPass);
+
+    f.crossfade.setSize (2, 512);
+    f.filter.prepare (juce::dsp::ProcessSpec { 48000.0, 512, 2 });
+    Fixture reference (MSFilterType::ButterworthHighPass, 1000.0f, 2, 2, 48000.0, 1);
+
+    // One block plays the change as a crossfade, whose new design hears the input
+    // fading in; the next block is the new design alone.
+    const auto input = noise (512, 8);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, input.data(), 512);
+
+        f.filter.process (juce::dsp::AudioBlock<float> (buffer));
+    }
+
+    auto expected = input;
+    for (int i = 0; i < 512; ++i)
+        expected[(size_t) i] *= (float) i / 512;
+    run (reference.filter, expected, 512);
+    expected = input;
+    run (reference.filter, expected, 512);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR (buffer.getSample (ch, i), expected[(size_t) i], 1e-5f) << "channel " << ch << ", sample " << i;
+}
+
 TEST (MultiStateFilter, ExtraChannelsPassUntouched)
 {
     Fixture f (MSFilterType::ButterworthLowPass, 1000.0f, 2, 2, 48000.0, 1);

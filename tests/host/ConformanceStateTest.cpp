@@ -206,6 +206,48 @@ TEST (HostState, RestoresEveryParameterAndSavesTheSameBytesAgain)
     }
 }
 
+TEST (HostState, SwitchesAtStrayValuesComeBackExactlyAsSaved)
+{
+    const auto ids = expectedParameterIDs();
+    auto instance = preparedInstance();
+    ASSERT_NE (instance, nullptr);
+    const auto params = ownParameters (*instance);
+    ASSERT_EQ (params.size(), ids.size());
+
+    // The ten bypass and mute switches; bands 1 and 4 bypassed, band 3 muted.
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> switches;
+    for (int band = 1; band <= 5; ++band)
+    {
+        const auto bypassed = band == 1 || band == 4;
+        const auto muted = band == 3;
+        switches.push_back ({ params[ids.indexOf (juce::String (band) + "_bypass")], bypassed ? 1.0f : 0.0f });
+        switches.push_back ({ params[ids.indexOf (juce::String (band) + "_mute")], muted ? 1.0f : 0.0f });
+    }
+
+    for (auto& [p, value] : switches)
+        p->setValueNotifyingHost (value);
+
+    processSignal (*instance, blockSize, blockSize, [] (int, int) { return 0.0f; });
+    const auto saved = saveOf (*instance);
+
+    // A host may send any float to a switch; a restore must leave the saved state,
+    // whether the switch reads as the same state or not.
+    for (const auto stray : { 0.36f, 0.74f })
+    {
+        SCOPED_TRACE ("stray value " + juce::String (stray));
+
+        for (auto& [p, value] : switches)
+            p->setValueNotifyingHost (stray);
+
+        processSignal (*instance, blockSize, blockSize, [] (int, int) { return 0.0f; });
+        instance->setStateInformation (saved.getData(), (int) saved.getSize());
+        processSignal (*instance, blockSize, blockSize, [] (int, int) { return 0.0f; });
+
+        for (auto& [p, value] : switches)
+            EXPECT_EQ (p->getValue(), value) << p->getName (100);
+    }
+}
+
 TEST (HostState, HostileStatesAreClampedOrIgnored)
 {
     auto reference = preparedInstance();

@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include "../support/AllocationCounter.h"
+#include "../support/LockCounter.h"
 
 namespace
 {
@@ -248,5 +249,38 @@ TEST_F (RoutingFixture, ProcessingAllocatesNothingAfterPreparation)
     }
 
     EXPECT_EQ (counter.count(), 0u);
+}
+
+TEST_F (RoutingFixture, ASecondOfSmallBlocksTakesNoLockAndWakesEachAnalyserOncePerHop)
+{
+    processor->getBus (true, 1)->enable();
+    prepare (rate, 64);
+
+    const std::array<FFTProcessing*, 2> analysers { &processor->inputAnalyser.processing,
+                                                    &processor->outputAnalyser.processing };
+    const std::array<juce::uint32, 2> wakeUpsBefore { analysers[0]->getNumWakeUps(), analysers[1]->getNumWakeUps() };
+
+    auto noise = makeNoise (4, (int) rate, 0.5f);
+    juce::MidiBuffer midi;
+    zov_test::LockCounter counter;
+
+    for (int start = 0; start + 64 <= noise.getNumSamples(); start += 64)
+    {
+        juce::AudioBuffer<float> view (noise.getArrayOfWritePointers(), 4, start, 64);
+        processor->processBlock (view, midi);
+    }
+
+    if (zov_test::LockCounter::isAvailable())
+    {
+        EXPECT_EQ (counter.count(), 0u);
+    }
+
+    // 48000 samples hold 46.875 hops of 1024: a wake-up per block would give 750.
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto wakeUps = analysers[i]->getNumWakeUps() - wakeUpsBefore[i];
+        EXPECT_GE (wakeUps, 46u) << "analyser " << i;
+        EXPECT_LE (wakeUps, 47u) << "analyser " << i;
+    }
 }
 } // namespace

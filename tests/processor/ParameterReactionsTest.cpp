@@ -1,6 +1,12 @@
 #include "ProcessorFixture.h"
 
+#include "../support/LockCounter.h"
 #include "../support/MessageLoop.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -290,6 +296,67 @@ TEST_F (ProcessorFixture, BypassAndMuteOfABandExcludeEachOther)
     }
 }
 
+TEST_F (ProcessorFixture, BypassAndMuteSwitchedFromTwoThreadsAtOnceFinishAndStayExclusive)
+{
+    // Each thread switches its own parameter of band 2 on and off, ending on.
+    constexpr int switches = 20001;
+    auto& bypass = parameter ("2_bypass");
+    auto& mute = parameter ("2_mute");
+
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+
+    // Two threads holding each other's parameter locks would hang a host for ever;
+    // here they end the whole run instead.
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> lock (doneMutex);
+
+        if (! doneChanged.wait_for (lock, std::chrono::seconds (120), [&] { return done; }))
+        {
+            std::fprintf (stderr, "bypass and mute switching from two threads deadlocked\n");
+            std::abort();
+        }
+    });
+
+    auto switchOnAndOff = [switches] (juce::RangedAudioParameter& p)
+    {
+        for (int i = 0; i < switches; ++i)
+            p.setValueNotifyingHost (i % 2 == 0 ? 1.0f : 0.0f);
+    };
+
+    std::thread first ([&] { switchOnAndOff (bypass); });
+    std::thread second ([&] { switchOnAndOff (mute); });
+    first.join();
+    second.join();
+
+    {
+        const std::lock_guard<std::mutex> lock (doneMutex);
+        done = true;
+    }
+    doneChanged.notify_all();
+    watchdog.join();
+
+    // Both ended on: the later one wins and the other is off, in the parameters and the DSP.
+    const auto bypassed = get ("2_bypass") > 0.5f;
+    const auto muted = get ("2_mute") > 0.5f;
+    EXPECT_NE (bypassed, muted);
+    EXPECT_EQ (bypass.getValue() > 0.5f, bypassed);
+    EXPECT_EQ (mute.getValue() > 0.5f, muted);
+    EXPECT_EQ (processor->isBandMuted (1), muted);
+    EXPECT_EQ (band (1).getBandState(), 3);
+
+    // The exclusion still works one switch at a time.
+    set ("2_bypass", 1.0f);
+    EXPECT_FALSE (get ("2_mute") > 0.5f);
+    set ("2_mute", 1.0f);
+    EXPECT_FALSE (get ("2_bypass") > 0.5f);
+    EXPECT_TRUE (processor->isBandMuted (1));
+    set ("2_mute", 0.0f);
+    EXPECT_EQ (band (1).getBandState(), 0);
+}
+
 TEST_F (ProcessorFixture, MuteAutomatedFromTheAudioThreadMutesThatBand)
 {
     processor->rootTree.setProperty (currentBandIndexIdt, 0, nullptr);
@@ -334,6 +401,37 @@ TEST_F (ProcessorFixture, SoloFromTheAudioThreadClearsKeyListenOnTheMessageThrea
     EXPECT_EQ ((int) processor->rootTree[keyListenBandIdt], 3);
     EXPECT_TRUE (zov_test::pumpMessagesUntil ([this] { return (int) processor->rootTree[keyListenBandIdt] == -1; }, 2000));
     EXPECT_EQ (processor->getKeyListenBandIndex(), -1);
+}
+
+TEST_F (ProcessorFixture, SoloFromTheAudioThreadPostsNoMessageForTheKeyListenClear)
+{
+    if (! zov_test::LockCounter::isAvailable())
+        GTEST_SKIP() << "locks are not counted under ThreadSanitizer";
+
+    // JUCE's parameter notification takes its own listener locks; handing the clear
+    // over must add none (a posted message locks the message queue).
+    auto* solo = &parameter ("soloBand");
+    auto locksOfSoloOnTheAudioThread = [solo]
+    {
+        std::size_t locks = 0;
+        std::thread audio ([&]
+        {
+            zov_test::LockCounter counter;
+            solo->setValueNotifyingHost (solo->convertTo0to1 (0.0f));
+            locks = counter.count();
+        });
+        audio.join();
+        return locks;
+    };
+
+    const auto withoutClear = locksOfSoloOnTheAudioThread();
+    set ("soloBand", -1.0f);
+    processor->rootTree.setProperty (keyListenBandIdt, 3, nullptr);
+    const auto withClear = locksOfSoloOnTheAudioThread();
+
+    EXPECT_EQ (withClear, withoutClear);
+    EXPECT_EQ ((int) processor->rootTree[keyListenBandIdt], 3);
+    EXPECT_TRUE (zov_test::pumpMessagesUntil ([this] { return (int) processor->rootTree[keyListenBandIdt] == -1; }, 2000));
 }
 
 TEST_F (ProcessorFixture, AStateSavedBeforeTheKeyListenClearLandsHoldsItAndRestoresToItself)

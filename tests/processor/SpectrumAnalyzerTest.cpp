@@ -389,6 +389,20 @@ TEST (SpectrumAnalyzer, FeedAllocatesNothing)
     EXPECT_EQ (counter.count(), 0u);
 }
 
+TEST (SpectrumAnalyzer, TheWorkerLooksForAWakeUpAtLeastTwicePerHop)
+{
+    // So a frame is analysed within one hop of its last sample arriving.
+    FFTProcessing processing;
+
+    for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
+    {
+        processing.prepare (rate);
+        const auto hopMs = 1000.0 * hop / rate;
+        EXPECT_GE (processing.getPollIntervalMs(), 1) << rate;
+        EXPECT_LE (processing.getPollIntervalMs(), std::max (1.0, hopMs / 2)) << rate;
+    }
+}
+
 TEST (SpectrumAnalyzer, DestroyingAnUnstartedAnalyserDoesNotBlock)
 {
     auto analyser = std::make_unique<SpectrumAnalyzer>();

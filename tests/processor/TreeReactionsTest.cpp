@@ -105,6 +105,39 @@ TEST_F (TreeFixture, DetectorSettingsMadeBeforePreparationSurviveIt)
     EXPECT_EQ (band (3).getDetectorSource(), 2);
 }
 
+TEST_F (TreeFixture, ASourceChangedInAMonoSessionFiltersBothChannelsOnceStereo)
+{
+    auto layoutOf = [] (const juce::AudioChannelSet& set)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.inputBuses.add (juce::AudioChannelSet::disabled());
+        layout.outputBuses.add (set);
+        return layout;
+    };
+
+    ASSERT_TRUE (processor->setBusesLayout (layoutOf (juce::AudioChannelSet::mono())));
+    prepare (48000.0, 256);
+
+    // Band 1's lower detector edge becomes a high-pass, designed for one channel and
+    // waiting for the audio thread while the host switches the session to stereo.
+    bandTree (0).setProperty (sourceHighpassCutoffIdt, 2000.0, nullptr);
+    bandTree (0).setProperty (detectorSourceIdt, 2, nullptr);
+    root().setProperty (keyListenBandIdt, 0, nullptr);
+
+    ASSERT_TRUE (processor->setBusesLayout (layoutOf (juce::AudioChannelSet::stereo())));
+    prepare (48000.0, 256);
+
+    // Key listen outputs the detector: a 100 Hz tone far below its high-pass.
+    auto buffer = zov_test::makeSine (2, 4096, 100.0, 48000.0, 0.5f);
+    process (buffer, 256);
+
+    const auto left = zov_test::rms (buffer, 0, 2048, 4096);
+    const auto right = zov_test::rms (buffer, 1, 2048, 4096);
+    EXPECT_LT (left, 0.01);
+    EXPECT_NEAR (right, left, 1.0e-6);
+}
+
 TEST_F (TreeFixture, DynamicsSettingsReachTheirProcessors)
 {
     prepare (48000.0, 256);

@@ -87,6 +87,29 @@ TEST (RenderTargets, DestructionLeavesMasterParentAndChildren)
     EXPECT_EQ (grandChild.master, nullptr);
 }
 
+TEST (RenderTargets, ATargetThatIsAlsoAChildLeavesTheListWhenItsParentGoesFirst)
+{
+    // A clip light joins as a target and is a child of its gain control at once.
+    HeadlessMaster master;
+    RecordingRenderer keep;
+    keep.setMasterRenderer (&master, true);
+
+    {
+        auto parent = std::make_unique<RecordingRenderer>();
+        RecordingRenderer both;
+        parent->setMasterRenderer (&master, true);
+        parent->addChildOpenGLSubRenderer (&both);
+        both.setMasterRenderer (&master, true);
+
+        parent.reset();
+        EXPECT_EQ (both.master, nullptr);
+        EXPECT_EQ (targetsOf (master), std::vector<zov::OpenGLSubRenderer*> { &keep });
+    }
+
+    // The master's destructor must find no destroyed renderer in its list.
+    EXPECT_EQ (targetsOf (master), std::vector<zov::OpenGLSubRenderer*> { &keep });
+}
+
 TEST (RenderTargets, VisibilityIncludesEveryAncestor)
 {
     RecordingRenderer top, middle, leaf;

@@ -5,13 +5,11 @@
 
 namespace
 {
-thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
+thread_local zov_test::ThreadEvents allocations;
 
 void* countedAllocate (std::size_t size)
 {
-    if (counting)
-        ++allocations;
+    allocations.note();
 
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
@@ -21,8 +19,7 @@ void* countedAllocate (std::size_t size)
 
 void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counting)
-        ++allocations;
+    allocations.note();
 
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
@@ -58,18 +55,7 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::
 
 namespace zov_test
 {
-AllocationCounter::AllocationCounter() : start (allocations), wasCounting (counting)
+AllocationCounter::AllocationCounter() : ThreadEventCount (allocations)
 {
-    counting = true;
-}
-
-AllocationCounter::~AllocationCounter()
-{
-    counting = wasCounting;
-}
-
-std::size_t AllocationCounter::count() const noexcept
-{
-    return allocations - start;
 }
 } // namespace zov_test

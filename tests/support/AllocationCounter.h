@@ -1,21 +1,14 @@
 #pragma once
 
-#include <cstddef>
+#include "ThreadEventCount.h"
 
 namespace zov_test
 {
 /** Counts heap allocations made on the calling thread while it exists.
     Use around audio-thread calls after preparation: the count must stay 0. */
-class AllocationCounter
+class AllocationCounter : public ThreadEventCount
 {
 public:
     AllocationCounter();
-    ~AllocationCounter();
-
-    std::size_t count() const noexcept;
-
-private:
-    std::size_t start;
-    bool wasCounting;
 };
 } // namespace zov_test

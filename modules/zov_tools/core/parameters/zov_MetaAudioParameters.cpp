@@ -22,7 +22,7 @@ MetaAudioParameterBool::MetaAudioParameterBool (const juce::ParameterID& paramet
                                                 bool defaultValue,
                                                 const juce::AudioParameterBoolAttributes& attributes,
                                                 bool isMetaParameterToUse)
-    : juce::AudioParameterBool (parameterID, parameterName, defaultValue, attributes),
+    : SwitchParameter (parameterID, parameterName, defaultValue, attributes),
       isMeta (isMetaParameterToUse),
       name (parameterName)
 {

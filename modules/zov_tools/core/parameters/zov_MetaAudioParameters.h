@@ -25,8 +25,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MetaAudioParameterFloat)
 };
 
-/** The boolean counterpart of MetaAudioParameterFloat. */
-class MetaAudioParameterBool : public juce::AudioParameterBool
+/** The boolean counterpart of MetaAudioParameterFloat; a switch that holds exactly 0 or 1. */
+class MetaAudioParameterBool : public SwitchParameter
 {
 public:
     MetaAudioParameterBool (const juce::ParameterID& parameterID,

@@ -2,4 +2,5 @@
 
 // Headers of this topic, in dependency order.
 #include "zov_LogarithmicRange.h"
+#include "zov_SwitchParameter.h"
 #include "zov_MetaAudioParameters.h"

@@ -1,5 +1,6 @@
 // Sources of this topic.
 #include "TimerAction.cpp"
+#include "LockFreeWakeUp.cpp"
 #include "DelayedActions.cpp"
 #include "VoidActions.cpp"
 #include "ValueTreeListener.cpp"

@@ -3,6 +3,7 @@
 // Headers of this topic, in dependency order.
 #include "GlobalInstanceManager.h"
 #include "TimerAction.h"
+#include "LockFreeWakeUp.h"
 #include "GlobalTimedActionInstanceManager.h"
 #include "GlobalThreadedActionInstanceManager.h"
 #include "DelayedActions.h"

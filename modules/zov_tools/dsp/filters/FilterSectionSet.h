@@ -84,6 +84,16 @@ public:
         return readIndex.load (std::memory_order_relaxed) != writeIndex.load (std::memory_order_acquire);
     }
 
+    /** Only while the consumer is stopped (preparation): calls fn on every waiting set. */
+    template <typename Fn>
+    void forEachWaiting (Fn&& fn)
+    {
+        const auto write = writeIndex.load (std::memory_order_acquire);
+
+        for (auto i = readIndex.load (std::memory_order_relaxed); i != write; i = next (i))
+            fn (slots[(size_t) i]);
+    }
+
     /** Consumer: swaps the newest waiting set into live and releases every waiting slot. */
     bool takeNewest (FilterSectionSet& live) noexcept
     {

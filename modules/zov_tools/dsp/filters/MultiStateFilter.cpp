@@ -149,6 +149,7 @@ void MultiStateFilter<OwnsBuffer>::designDeferredType()
 template <bool OwnsBuffer>
 void MultiStateFilter<OwnsBuffer>::designIntoQueue (FilterSectionSet& slot)
 {
+    const std::lock_guard<std::mutex> lock (designLock);
     initFilterType (slot, plottingSections);
 
     responseChanged.exchange (true);
@@ -174,10 +175,14 @@ void MultiStateFilter<OwnsBuffer>::takeNewestSectionSet()
 template <bool OwnsBuffer>
 void MultiStateFilter<OwnsBuffer>::prepareImpl (const juce::dsp::ProcessSpec& spec)
 {
+    const std::lock_guard<std::mutex> lock (designLock);
     sampleRate.exchange ((float) spec.sampleRate);
     maximumBlockSize.exchange (spec.maximumBlockSize);
     numChannels.exchange (spec.numChannels);
 
+    // A waiting set gets its coefficients for the new rate when it is taken; its
+    // memories must fit the new channel count now.
+    sectionSetQueue.forEachWaiting ([&spec] (FilterSectionSet& waiting) { waiting.prepare (spec); });
     liveSections.prepare (spec);
     {
         const juce::SpinLock::ScopedLockType lock (plottingLock);

@@ -7,7 +7,8 @@ namespace zov
     Frequency changes are stored atomically and redesigned in place by the audio thread at
     its next block, keeping the filter memories. A type change is designed on the message
     thread into a free slot of a four-slot queue and taken by the audio thread inside a
-    one-block "FilterType" crossfade. The response plot works on its own copy of the
+    one-block "FilterType" crossfade; a preparation meanwhile sizes the waiting sets
+    for its channel count. The response plot works on its own copy of the
     sections under a lock the audio thread never takes. */
 template <bool OwnsBuffer>
 class MultiStateFilter : public ParameterCrossfadingProcessor<MultiStateFilter<OwnsBuffer>, OwnsBuffer>,
@@ -91,6 +92,10 @@ private:
 
     juce::SpinLock plottingLock;
     FilterSectionSet plottingSections;
+
+    // Keeps a type design and a preparation apart (both off the audio thread), so a
+    // set never waits with the channel count of an earlier preparation.
+    std::mutex designLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiStateFilter)
 };

@@ -21,7 +21,7 @@ public:
     ~ConvolverSplit() override;
 
     /** With the thread stopped: prepares both stages and sizes the FIFOs to hold
-        fifoSamples each. Blocks handed over are at most the spec's maximum size. */
+        fifoSamples each. Blocks handed over are at most the prepared maximum block size. */
     void prepare (const juce::dsp::ProcessSpec& spec, int fifoSamples);
 
     /** Audio side: queues a block for the worker and wakes it. False when not every

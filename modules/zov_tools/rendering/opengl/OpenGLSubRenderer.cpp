@@ -207,8 +207,12 @@ void OpenGLSubRenderer::toFrontOpenGL()
 
 void OpenGLSubRenderer::clearMasterRenderer()
 {
+    // A renderer can be a target and a child at once (a clip light is); when its
+    // parent leaves first it forgets the master here and would never leave the list.
+    if (auto* context = std::exchange (windowContext, nullptr))
+        context->forgetRenderingTarget (this);
+
     master = nullptr;
-    windowContext = nullptr;
     masterRendererRemoved();
 
     const juce::SpinLock::ScopedLockType sl (childLock);

@@ -225,16 +225,19 @@ bool WindowOpenGLContext::hasRenderingTarget (const OpenGLSubRenderer* renderer)
     return std::find (renderTargets.begin(), renderTargets.end(), renderer) != renderTargets.end();
 }
 
+void WindowOpenGLContext::forgetRenderingTarget (OpenGLSubRenderer* renderer)
+{
+    const juce::ScopedLock sl (renderTargetLock);
+    Vectors::eraseFirst (renderTargets, renderer);
+}
+
 void WindowOpenGLContext::removeRenderingTarget (OpenGLSubRenderer* renderer)
 {
     juce::WeakReference<OpenGLSubRenderer> weak (renderer);
 
     if (context.isAttached())
     {
-        {
-            const juce::ScopedLock sl (renderTargetLock);
-            Vectors::eraseFirst (renderTargets, renderer);
-        }
+        forgetRenderingTarget (renderer);
 
         addGLJob ([weak] (juce::OpenGLContext&)
         {
@@ -250,10 +253,7 @@ void WindowOpenGLContext::removeRenderingTarget (OpenGLSubRenderer* renderer)
     if (auto* r = weak.get())
         r->openGLContextClosing();
 
-    {
-        const juce::ScopedLock sl (renderTargetLock);
-        Vectors::eraseFirst (renderTargets, renderer);
-    }
+    forgetRenderingTarget (renderer);
 
     if (auto* r = weak.get())
         r->clearMasterRenderer();

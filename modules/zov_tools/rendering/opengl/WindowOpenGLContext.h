@@ -28,6 +28,9 @@ public:
 
     void addRenderingTarget (OpenGLSubRenderer* renderer);
     void removeRenderingTarget (OpenGLSubRenderer* renderer);
+    /** Only takes renderer out of the list (nothing if absent): for a renderer that
+        forgets this context, so that no destroyed renderer stays listed. */
+    void forgetRenderingTarget (OpenGLSubRenderer* renderer);
     bool hasRenderingTarget (const OpenGLSubRenderer* renderer) const;
 
     /** Any thread: job runs on the render thread at the start of the next frame. */
