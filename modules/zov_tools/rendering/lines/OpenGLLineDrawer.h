@@ -56,6 +56,7 @@ public:
     GLint posInLocation = -1, colorLocation = -1;
 
 private:
+    void uploadVertices();
     void drawPaths();
 
     JUCE_DECLARE_NON_COPYABLE (OpenGLLineDrawer)
