@@ -45,7 +45,7 @@ TEST (SteadyFrames, ALateComponentWaitsForTheLockWithoutAllocating)
     StandInWindow w (120, 60);
     probe.watch (w.windowContext);
     auto& first = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 0, 0, 120, 60 });
-    w.open ({ 860, 260 });
+    w.open ({ 390, 620 });
     w.settle ([&] { return first.openGLContextLive.load(); });
 
     // Frames that nobody asked for: JUCE draws them without the message-manager lock.
