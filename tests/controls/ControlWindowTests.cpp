@@ -73,7 +73,7 @@ TEST (ControlWindow, GainControlShowsMeterZonesAtTheirHeights)
     using Control = zov::GainControlMetered<zov::APVTSComponent<zov::FilmStrip::FloatingImageSlider>>;
     auto& control = w.add (std::make_unique<Control> (taps, processor.parameters, "gain", nullptr), { 10, 10, 118, 272 });
 
-    w.open ({ 700, 705 });
+    w.open ({ 390, 700 });
     w.settle ([&] { return liveInGL (control.leftMeter) && liveInGL (control.rightMeter); });
 
     // The audio side keeps feeding the taps while their own timers run.

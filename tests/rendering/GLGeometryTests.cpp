@@ -23,14 +23,14 @@ TEST (GLGeometry, TopDownRectanglesBecomeGLTargetPixelsWithYUp)
 
 TEST (GLGeometry, ContinuousFrameClipping)
 {
-    struct Case { R bounds, clip; int targetHeight; std::optional<R> area; R clipRect, hookArea; };
+    struct Case { R bounds, clip; std::optional<R> area; R hookArea; };
     const Case cases[] = {
-        { { 100, 100, 40, 20 }, { 110, 90, 100, 100 }, 700, R { 110, 100, 30, 20 }, { 110, 580, 30, 20 }, { 0, 0, 29, 19 } },
-        { { 0, 0, 50, 50 }, { 0, 0, 400, 300 }, 300, R { 0, 0, 50, 50 }, { 0, 250, 50, 50 }, { 0, 0, 49, 49 } },
-        { { 10, 10, 1, 1 }, { 0, 0, 400, 300 }, 300, R { 10, 10, 1, 1 }, { 10, 289, 1, 1 }, { 0, 0, 0, 0 } },
+        { { 100, 100, 40, 20 }, { 110, 90, 100, 100 }, R { 110, 100, 30, 20 }, { 0, 0, 29, 19 } },
+        { { 0, 0, 50, 50 }, { 0, 0, 400, 300 }, R { 0, 0, 50, 50 }, { 0, 0, 49, 49 } },
+        { { 10, 10, 1, 1 }, { 0, 0, 400, 300 }, R { 10, 10, 1, 1 }, { 0, 0, 0, 0 } },
         // Wholly outside its clip: nothing to paint.
-        { { 500, 500, 40, 20 }, { 0, 0, 100, 100 }, 700, std::nullopt, {}, {} },
-        { { 100, 0, 40, 20 }, { 0, 0, 100, 100 }, 700, std::nullopt, {}, {} },
+        { { 500, 500, 40, 20 }, { 0, 0, 100, 100 }, std::nullopt, {} },
+        { { 100, 0, 40, 20 }, { 0, 0, 100, 100 }, std::nullopt, {} },
     };
 
     for (const auto& c : cases)
@@ -42,7 +42,6 @@ TEST (GLGeometry, ContinuousFrameClipping)
             continue;
 
         EXPECT_EQ (*area, *c.area);
-        EXPECT_EQ (zov::GLGeometry::continuousClipRectangle (*area, c.targetHeight), c.clipRect);
         EXPECT_EQ (zov::GLGeometry::continuousHookArea (*area), c.hookArea);
     }
 }

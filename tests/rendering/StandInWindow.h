@@ -41,11 +41,11 @@ struct StandInWindow : juce::Component,
 
     /** Adds a cached component to the content (or to parent), owned by the window. */
     template <typename T>
-    T& add (std::unique_ptr<T> c, juce::Rectangle<int> bounds, juce::Component* parent = nullptr)
+    T& add (std::unique_ptr<T> c, juce::Rectangle<int> bounds, juce::Component* parent = nullptr, bool visible = true)
     {
         auto& ref = *c;
         ref.setBounds (bounds);
-        ref.addCachedAndMakeVisible (parent != nullptr ? parent : &content, this, true);
+        ref.addCachedAndMakeVisible (parent != nullptr ? parent : &content, this, visible);
         owned.push_back (std::move (c));
         return ref;
     }
@@ -67,6 +67,10 @@ struct StandInWindow : juce::Component,
 
         startTimerHz (60);
     }
+
+    /** Stops asking for frames; JUCE then takes the message-manager lock only for
+        frames that something else asks for. */
+    void stopFramePulse() { stopTimer(); }
 
     void close()
     {

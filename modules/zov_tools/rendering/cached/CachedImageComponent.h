@@ -237,6 +237,7 @@ public:
         openGLContextLive.exchange (false);
         setUseOpenGL (false);
         painter.resetOpenGLImage();
+        continuousImage.reset();
         cachedOpenGLContextClosing();
 
         if (texture != nullptr)
@@ -385,7 +386,7 @@ private:
     }
 
     // A component that joins after the context was announced missed the
-    // announcement: it switches on the next frame, with the message thread held.
+    // announcement: it switches in the next frame that holds the message thread.
     void switchToOpenGLIfContextRuns()
     {
         auto* wc = windowContext;
@@ -394,25 +395,12 @@ private:
             return;
 
         juce::WeakReference<OpenGLSubRenderer> weak (this);
-        wc->addGLJob (makeSwitchJob (wc, weak));
-    }
-
-    static WindowOpenGLContext::GLJob makeSwitchJob (WindowOpenGLContext* wc, juce::WeakReference<OpenGLSubRenderer> weak)
-    {
-        return [wc, weak] (juce::OpenGLContext&)
+        wc->addLockedGLJob ([wc, weak] (juce::OpenGLContext&)
         {
-            auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-            if (mm == nullptr || ! mm->currentThreadHasLockedMessageManager())
-            {
-                wc->addGLJob (makeSwitchJob (wc, weak));
-                return;
-            }
-
             if (auto* r = dynamic_cast<CachedImageComponent*> (weak.get()))
                 if (! r->openGLContextLive.load() && r->windowContext == wc)
                     r->newOpenGLContextCreated();
-        };
+        });
     }
 
     void copyTextureToFrame (juce::Rectangle<int> renderBounds)
@@ -437,12 +425,15 @@ private:
         glBindTexture (GL_TEXTURE_2D, 0);
     }
 
+    // Paints into the reused image and copies it into the frame at the painted area
+    // (GL target pixels), in physical pixels without the render scale.
     void renderContinuousFrame (juce::Rectangle<int> renderBounds, juce::Rectangle<int> clip)
     {
-        auto* m = master;
+        using namespace juce::gl;
+
         auto* context = juce::OpenGLContext::getCurrentContext();
 
-        if (m == nullptr || context == nullptr)
+        if (master == nullptr || context == nullptr)
             return;
 
         const auto area = GLGeometry::continuousPaintArea (renderBounds, clip);
@@ -450,27 +441,16 @@ private:
         if (! area.has_value())
             return;
 
-        const auto target = m->getMasterBounds().transformedBy (juce::AffineTransform::scale (renderScale));
-        const auto w = target.getWidth();
-        const auto h = target.getHeight();
+        continuousImage.paint ({ area->getWidth(), area->getHeight() }, GLGeometry::continuousHookArea (*area), painter.paintFunction);
+        continuousImage.upload (*texture);
 
-        auto glGraphics = juce::createOpenGLGraphicsContext (*context, 0u, w, h);
-
-        if (glGraphics == nullptr)
-            return;
-
-        {
-            juce::Graphics g (*glGraphics);
-            g.setColour (juce::Colours::red);
-
-            const auto clipRect = GLGeometry::continuousClipRectangle (*area, h);
-            g.reduceClipRegion (clipRect);
-            g.setOrigin (clipRect.getTopLeft());
-
-            painter.paintFunction (g, GLGeometry::continuousHookArea (*area));
-        }
-
-        glGraphics.reset();
+        const juce::Rectangle<int> size (area->getWidth(), area->getHeight());
+        glViewport (area->getX(), area->getY(), area->getWidth(), area->getHeight());
+        texture->bind();
+        context->copyTexture (size, size, size.getWidth(), size.getHeight(), true);
+        texture->unbind();
     }
+
+    ContinuousFrameImage continuousImage;
 };
 } // namespace zov

@@ -125,6 +125,8 @@ void OpenGLLineDrawer::renderDrawerFrame (juce::Rectangle<int> renderBounds)
             for (auto* path : drawnPaths)
                 if (path->hasDrawableSegments())
                     buildVertices (*path, mapping, vertices, vertexReserve);
+
+            uploadVertices();
         }
 
         if (! drawnPaths.isEmpty() && posInLocation >= 0)
@@ -139,17 +141,39 @@ void OpenGLLineDrawer::renderDrawerFrame (juce::Rectangle<int> renderBounds)
         glDisable (GL_SCISSOR_TEST);
 }
 
-void OpenGLLineDrawer::drawPaths()
+// Every path's vertices, one after another, go into the one buffer once per change;
+// frames in between draw what the buffer holds.
+void OpenGLLineDrawer::uploadVertices()
 {
-    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable (GL_BLEND);
+    size_t total = 0;
+
+    for (auto* path : drawnPaths)
+        total += path->vertexDataSize;
+
+    glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) total, nullptr, GL_DYNAMIC_DRAW);
+    size_t offset = 0;
 
     for (auto* path : drawnPaths)
     {
         if (path->vertexDataSize == 0)
             continue;
 
-        glBufferData (GL_ARRAY_BUFFER, (GLsizeiptr) path->vertexDataSize, path->vertexData.get(), GL_DYNAMIC_DRAW);
+        glBufferSubData (GL_ARRAY_BUFFER, (GLintptr) offset, (GLsizeiptr) path->vertexDataSize, path->vertexData.get());
+        offset += path->vertexDataSize;
+    }
+}
+
+void OpenGLLineDrawer::drawPaths()
+{
+    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable (GL_BLEND);
+    GLint first = 0;
+
+    for (auto* path : drawnPaths)
+    {
+        if (path->vertexDataSize == 0)
+            continue;
+
         glBindVertexArray (vertexArray);
         glUseProgram (program);
 
@@ -164,11 +188,13 @@ void OpenGLLineDrawer::drawPaths()
 
             const auto c = call.colour;
             glUniform4f (colorLocation, c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), c.getFloatAlpha());
-            glDrawArrays ((GLenum) call.primitive, 0, path->vertexCount);
+            glDrawArrays ((GLenum) call.primitive, first, path->vertexCount);
 
             glLineWidth (savedWidth);
             glDisable (GL_LINE_SMOOTH);
         }
+
+        first += path->vertexCount;
     }
 
     glDisable (GL_BLEND);

@@ -62,6 +62,7 @@ public:
     juce::uint32 contextGeneration = 0;
 
 private:
+    void uploadVertices();
     void drawPaths();
     /** Deletes the GL objects when a context is current on this thread. */
     static void deleteGLObjects (GLuint vertexArrayToDelete, GLuint vertexBufferToDelete, GLuint programToDelete);

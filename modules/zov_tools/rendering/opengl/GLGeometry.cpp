@@ -18,11 +18,6 @@ std::optional<juce::Rectangle<int>> continuousPaintArea (juce::Rectangle<int> re
     return std::nullopt;
 }
 
-juce::Rectangle<int> continuousClipRectangle (juce::Rectangle<int> area, int targetHeight)
-{
-    return toTopDown (area, targetHeight);
-}
-
 juce::Rectangle<int> continuousHookArea (juce::Rectangle<int> area)
 {
     return { 0, 0, juce::jmax (area.getWidth() - 1, 0), juce::jmax (area.getHeight() - 1, 0) };

@@ -14,9 +14,6 @@ juce::Rectangle<int> toGLTarget (juce::Rectangle<int> topDown, juce::Point<int> 
 std::optional<juce::Rectangle<int>> continuousPaintArea (juce::Rectangle<int> renderBounds,
                                                          juce::Rectangle<int> clip);
 
-/** The paint area turned into top-down coordinates of a target of height targetHeight. */
-juce::Rectangle<int> continuousClipRectangle (juce::Rectangle<int> area, int targetHeight);
-
 /** The area a continuous paint hook is given: origin 0, 0, one pixel less each way. */
 juce::Rectangle<int> continuousHookArea (juce::Rectangle<int> area);
 

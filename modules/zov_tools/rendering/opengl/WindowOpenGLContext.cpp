@@ -115,8 +115,14 @@ void WindowOpenGLContext::runJobs()
 {
     const juce::ScopedLock sl (glJobLock);
 
-    // Jobs queued by a job land in the emptied list and run next frame.
+    // Jobs queued by a job land in the emptied lists and run next frame.
     runningJobs.swap (glJobs);
+
+    if (! lockedJobs.empty() && messageManagerLockedHere())
+    {
+        std::move (lockedJobs.begin(), lockedJobs.end(), std::back_inserter (runningJobs));
+        lockedJobs.clear();
+    }
 
     for (auto& job : runningJobs)
     {
@@ -124,6 +130,7 @@ void WindowOpenGLContext::runJobs()
         {
             runningJobs.clear();
             glJobs.clear();
+            lockedJobs.clear();
             return;
         }
 
@@ -173,6 +180,7 @@ void WindowOpenGLContext::openGLContextClosing()
         // Queued jobs may own GL objects: free them while this context is current.
         const juce::ScopedLock sl (glJobLock);
         glJobs.clear();
+        lockedJobs.clear();
     }
 
     if (! contextAnnounced.exchange (false))
@@ -263,6 +271,12 @@ void WindowOpenGLContext::addGLJob (GLJob job)
 {
     const juce::ScopedLock sl (glJobLock);
     glJobs.push_back (std::move (job));
+}
+
+void WindowOpenGLContext::addLockedGLJob (GLJob job)
+{
+    const juce::ScopedLock sl (glJobLock);
+    lockedJobs.push_back (std::move (job));
 }
 
 void WindowOpenGLContext::setTargetComponent (OpenGLMasterRenderer& masterToUse)

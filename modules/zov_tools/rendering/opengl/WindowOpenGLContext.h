@@ -35,6 +35,10 @@ public:
 
     /** Any thread: job runs on the render thread at the start of the next frame. */
     void addGLJob (GLJob job);
+    /** Any thread: job runs on the render thread at the start of the first frame that
+        holds the message-manager lock (JUCE takes it only for frames that paint
+        components); other frames leave it waiting in its queue. */
+    void addLockedGLJob (GLJob job);
 
     /** Makes master the component GL rectangles are measured in (and, when it is an
         editor, the one the display watcher lays out) without attaching the context. */
@@ -71,6 +75,8 @@ public:
     std::vector<OpenGLSubRenderer*> renderTargets;
     juce::CriticalSection renderTargetLock;
     std::vector<GLJob> glJobs;
+    /** Jobs waiting for a frame that holds the message-manager lock; under glJobLock. */
+    std::vector<GLJob> lockedJobs;
     juce::CriticalSection glJobLock;
     std::atomic<bool> blank { false };
     std::atomic<bool> active { false };

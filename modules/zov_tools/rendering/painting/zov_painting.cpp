@@ -2,3 +2,4 @@
 #include "PopUpDisplayHolder.cpp"
 #include "ImageGeometry.cpp"
 #include "CachedImagePainter.cpp"
+#include "ContinuousFrameImage.cpp"

@@ -4,4 +4,5 @@
 #include "PopUpDisplayHolder.h"
 #include "ImageGeometry.h"
 #include "CachedImagePainter.h"
+#include "ContinuousFrameImage.h"
 #include "TimedPainter.h"
