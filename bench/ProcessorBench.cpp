@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <unistd.h>
 
 #include <PluginProcessor.h>
@@ -91,7 +92,15 @@ BENCHMARK (wholeProcessor)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)-
 // Small blocks are what users run while tracking, so they must cost per sample what
 // large ones do. Renders one second at 64 and one at 512 samples per block on two
 // processors in turn (both analysers running) and reports the wall time per stereo
-// sample of each and their ratio.
+// sample of each and their ratio; the rendering thread's own CPU time is reported
+// beside it, since wall time on a shared machine also counts time spent waiting.
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
 void smallAgainstLargeBlocks (benchmark::State& state)
 {
     constexpr int small = 64, large = 512;
@@ -101,25 +110,32 @@ void smallAgainstLargeBlocks (benchmark::State& state)
     largeBlocks.block.setSize (2, large);
 
     using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> smallTime {}, largeTime {};
+    std::chrono::duration<double> smallWall {}, largeWall {};
+    double smallCpu = 0.0, largeCpu = 0.0;
 
     for (auto _ : state)
     {
         const auto start = Clock::now();
+        const auto startCpu = threadCpuSeconds();
         smallBlocks.render (seconds, small);
         const auto middle = Clock::now();
+        const auto middleCpu = threadCpuSeconds();
         largeBlocks.render (seconds, large);
         const auto end = Clock::now();
+        const auto endCpu = threadCpuSeconds();
 
-        smallTime += middle - start;
-        largeTime += end - middle;
+        smallWall += middle - start;
+        largeWall += end - middle;
+        smallCpu += middleCpu - startCpu;
+        largeCpu += endCpu - middleCpu;
         benchmark::ClobberMemory();
     }
 
     const auto frames = (double) state.iterations() * seconds * sampleRate;
-    state.counters["ns_per_sample_64"] = 1.0e9 * smallTime.count() / frames;
-    state.counters["ns_per_sample_512"] = 1.0e9 * largeTime.count() / frames;
-    state.counters["ratio_64_to_512"] = smallTime.count() / largeTime.count();
+    state.counters["ns_per_sample_64"] = 1.0e9 * smallWall.count() / frames;
+    state.counters["ns_per_sample_512"] = 1.0e9 * largeWall.count() / frames;
+    state.counters["ratio_64_to_512"] = smallWall.count() / largeWall.count();
+    state.counters["cpu_ratio_64_to_512"] = smallCpu / largeCpu;
 }
 
 BENCHMARK (smallAgainstLargeBlocks)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (3.0);

@@ -20,7 +20,8 @@ public:
 
     Writing from the audio thread takes no lock, posts no message and allocates
     nothing. It owns its own tree handle, so a write that is still waiting when the
-    owner is destroyed is dropped and never reaches a destroyed listener. */
+    owner is destroyed is dropped and never reaches a destroyed listener. Construct
+    and destroy it on the message thread, where the clock runs. */
 template <typename ValueType>
 class DeferredTreeWrite final : public DeferredTreeWriteBase
 {

@@ -97,20 +97,21 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
         _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
+    // JUCE's snapToZero on both lanes at once: a memory survives only while it lies
+    // outside +-1e-8 (a NaN does not), so a block ends without branches per value.
+    const auto limit = _mm_set1_pd (1.0e-8), negativeLimit = _mm_set1_pd (-1.0e-8);
+    auto snap = [&] (__m128d v)
+    {
+        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
+    };
+
     for (int s = 0; s < NumSections; ++s)
     {
-        alignas (16) double v1[2], v2[2];
-        _mm_store_pd (v1, s1[s]);
-        _mm_store_pd (v2, s2[s]);
-
         auto* m = memory + (size_t) s * memoryStride;
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            juce::dsp::util::snapToZero (v1[ch]);
-            juce::dsp::util::snapToZero (v2[ch]);
-            m[ch * 2] = v1[ch];
-            m[ch * 2 + 1] = v2[ch];
-        }
+        // Lane 0 holds the left channel's pair (m[0], m[1]), lane 1 the right one's (m[2], m[3]).
+        const auto first = snap (s1[s]), second = snap (s2[s]);
+        _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
+        _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
     }
 }
 #else

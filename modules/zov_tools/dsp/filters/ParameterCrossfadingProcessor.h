@@ -53,11 +53,13 @@ public:
     template <typename... Args>
     void process (juce::dsp::AudioBlock<float> block, Args&&... args)
     {
-        for (auto& [identifier, parameter] : parameters)
+        for (auto* parameter : parametersInOrder)
         {
-            if (parameter.changed.exchange (false))
+            // A plain load first: the exchange is a locked instruction, and nearly every
+            // block finds no flag raised.
+            if (parameter->changed.load (std::memory_order_relaxed) && parameter->changed.exchange (false))
             {
-                parameterCrossfade (block, parameter, args...);
+                parameterCrossfade (block, *parameter, args...);
                 return;
             }
         }
@@ -71,6 +73,11 @@ public:
         auto& parameter = parameters[identifier];
         parameter.changed.store (false);
         parameter.apply = std::move (apply);
+
+        // The map keeps identifier order; the block-by-block walk reads a flat copy of it.
+        parametersInOrder.clear();
+        for (auto& entry : parameters)
+            parametersInOrder.push_back (&entry.second);
     }
 
     /** Any thread, after the pending value has been stored. Unknown identifiers are
@@ -125,6 +132,8 @@ protected:
 
 private:
     Derived& derived() noexcept { return static_cast<Derived&> (*this); }
+
+    std::vector<Parameter*> parametersInOrder;
 
     template <typename... Args>
     void parameterCrossfade (juce::dsp::AudioBlock<float> block, Parameter& parameter, Args&... args)

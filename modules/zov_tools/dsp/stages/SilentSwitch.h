@@ -12,7 +12,9 @@ namespace zov
 template <typename Parameter, typename ChangesOutput>
 void applySilentSwitch (Parameter& parameter, juce::dsp::AudioBlock<float> block, ChangesOutput&& changesOutput)
 {
-    if (! parameter.changed.exchange (false))
+    // A plain load first: nearly every block finds no flag, and the exchange is a
+    // locked instruction.
+    if (! parameter.changed.load (std::memory_order_relaxed) || ! parameter.changed.exchange (false))
         return;
 
     if (changesOutput())

@@ -16,7 +16,7 @@ public:
     ~SignalTap();
 
     /** Audio thread. */
-    void publish (FloatType newValue) noexcept { value.exchange (newValue, std::memory_order_release); }
+    void publish (FloatType newValue) noexcept { value.store (newValue, std::memory_order_release); }
 
     /** One message-thread tick; the tap's timer calls it, tests may call it directly. */
     void tick();
