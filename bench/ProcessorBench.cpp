@@ -140,10 +140,8 @@ void smallAgainstLargeBlocks (benchmark::State& state)
 
 BENCHMARK (smallAgainstLargeBlocks)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (3.0);
 
-// For instruction counts: one run of three seconds in 512-sample blocks, e.g.
-//   valgrind --tool=callgrind --toggle-collect='*profiledRender*'
-//       quillon_bench --benchmark_filter=wholeProcessorProfile
-// then divide the collected instructions by 144000 stereo samples.
+// For instruction counts (scripts/count-instructions.sh): one run of three seconds in
+// 512-sample blocks; profiled_units is the number of stereo samples rendered.
 void wholeProcessorProfile (benchmark::State& state)
 {
     CompressingProcessor fixture (512);
@@ -152,6 +150,8 @@ void wholeProcessorProfile (benchmark::State& state)
 
     for (auto _ : state)
         fixture.profiledRender();
+
+    state.counters["profiled_units"] = 3.0 * sampleRate;
 }
 
 BENCHMARK (wholeProcessorProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
