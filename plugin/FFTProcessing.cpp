@@ -115,7 +115,7 @@ bool FFTProcessing::processNextFrame()
     if (fifo.getNumReady() < fftSize)
         return false;
 
-    fftData.clear();
+    // No clearing: the transform reads only the frame and overwrites the rest.
     auto* data = fftData.getWritePointer (0);
 
     int start1, size1, start2, size2;
@@ -126,10 +126,11 @@ bool FFTProcessing::processNextFrame()
     fifo.finishedRead (hopSize); // consecutive frames overlap by half
 
     window.multiplyWithWindowingTable (data, (size_t) fftSize);
-    fft.performFrequencyOnlyForwardTransform (data, false);
 
-    juce::FloatVectorOperations::copyWithMultiply (averager.getWritePointer (averagerIndex),
-                                                   data, frameScale, numBins);
+    // Only bins 0..1023 are averaged, so the non-negative half of the spectrum
+    // is enough; it comes as interleaved real and imaginary parts.
+    fft.performRealOnlyForwardTransform (data, true);
+    writeScaledMagnitudes (data, averager.getWritePointer (averagerIndex));
 
     // Summing the six frames afresh, rather than subtracting the outgoing one,
     // keeps rounding residue from piling up in the average.
@@ -147,6 +148,32 @@ bool FFTProcessing::processNextFrame()
 
     spectrumReady.store (true);
     return true;
+}
+
+void FFTProcessing::writeScaledMagnitudes (const float* bins, float* destination) noexcept
+{
+    // A plain root of the squares: within a rounding of hypot for any level
+    // audio reaches, and a fraction of its cost. Both loops round alike.
+   #if JUCE_USE_SSE_INTRINSICS
+    static_assert (numBins % 4 == 0);
+    const auto scale = _mm_set1_ps (frameScale);
+    for (int k = 0; k < numBins; k += 4)
+    {
+        const auto low = _mm_loadu_ps (bins + 2 * k);
+        const auto high = _mm_loadu_ps (bins + 2 * k + 4);
+        const auto re = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto im = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        const auto squares = _mm_add_ps (_mm_mul_ps (re, re), _mm_mul_ps (im, im));
+        _mm_storeu_ps (destination + k, _mm_mul_ps (_mm_sqrt_ps (squares), scale));
+    }
+   #else
+    for (int k = 0; k < numBins; ++k)
+    {
+        const auto re = bins[2 * k];
+        const auto im = bins[2 * k + 1];
+        destination[k] = std::sqrt (re * re + im * im) * frameScale;
+    }
+   #endif
 }
 
 void FFTProcessing::clearAverage() noexcept

@@ -77,6 +77,7 @@ public:
     std::vector<zov::DeltaClip<float>> fallOff;
 
 private:
+    static void writeScaledMagnitudes (const float* bins, float* destination) noexcept;
     void emptyAverage() noexcept;
     void publishAverage() noexcept;
 
