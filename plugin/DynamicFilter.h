@@ -93,6 +93,10 @@ public:
     const juce::AudioBuffer<float>& getBandBuffer() const noexcept { return bandBuffer; }
     juce::AudioBuffer<float>& getBandBuffer() noexcept { return bandBuffer; }
 
+    /** The detector signal of the last block (its detector channels, that block's
+        samples); not written in the bypassed state. */
+    const juce::AudioBuffer<float>& getDetectorBuffer() const noexcept { return detectorBuffer; }
+
     /** Gain reduction in dB (0 while bypassed or key-listened). */
     zov::SignalTap<float>& getGainReductionTap() noexcept { return gainReductionTap; }
     /** Largest absolute detector sample since the last read. */
