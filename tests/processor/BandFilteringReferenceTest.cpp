@@ -152,6 +152,8 @@ struct BandFilteringFixture : ProcessorFixture
         return reference::detector (highPass, lowPass, c.rate, b == 0, b == numBands - 1);
     }
 
+    void checkEveryCase();
+
     /** -120 dB below the reference's own peak. */
     static void expectClose (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, int length)
     {
@@ -162,7 +164,33 @@ struct BandFilteringFixture : ProcessorFixture
     }
 };
 
+/** Runs the test body on the SSE2 loops and, where the processor has them, on the
+    AVX2 ones, leaving the automatic choice behind. */
+struct BothLaneWidths
+{
+    template <typename Fn>
+    static void run (Fn&& fn)
+    {
+        for (const auto wide : { false, true })
+        {
+            if (wide && ! zov::WideLanes::isSupported())
+                continue;
+
+            SCOPED_TRACE (wide ? "AVX2 loops" : "SSE2 loops");
+            zov::WideLanes::setEnabled (wide);
+            fn();
+        }
+
+        zov::WideLanes::setEnabled (true);
+    }
+};
+
 TEST_F (BandFilteringFixture, BandsAndDetectorsMatchTheReferenceChains)
+{
+    BothLaneWidths::run ([this] { checkEveryCase(); });
+}
+
+void BandFilteringFixture::checkEveryCase()
 {
     for (const auto& c : filterCases)
     {

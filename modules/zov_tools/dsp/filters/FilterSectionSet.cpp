@@ -114,7 +114,64 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
         _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
     }
 }
-#else
+#endif
+
+#if ZOV_WIDE_LANES
+// The SSE2 pass with fused multiply-adds and three-operand instructions.
+template <int NumSections>
+ZOV_WIDE_LANES_TARGET void FilterSectionSet::processPairPassWide (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                                                  double* memory, size_t memoryStride) noexcept
+{
+    __m128d b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
+    __m128d s1[NumSections], s2[NumSections];
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        b0[s] = _mm_set1_pd (biquads[s].b0);
+        b1[s] = _mm_set1_pd (biquads[s].b1);
+        b2[s] = _mm_set1_pd (biquads[s].b2);
+        a1[s] = _mm_set1_pd (biquads[s].a1);
+        a2[s] = _mm_set1_pd (biquads[s].a2);
+
+        const auto* m = memory + (size_t) s * memoryStride;
+        s1[s] = _mm_setr_pd (m[0], m[2]);
+        s2[s] = _mm_setr_pd (m[1], m[3]);
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        auto x = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
+
+        for (int s = 0; s < NumSections; ++s)
+        {
+            const auto y = _mm_fmadd_pd (x, b0[s], s1[s]);
+            s1[s] = _mm_fnmadd_pd (y, a1[s], _mm_fmadd_pd (x, b1[s], s2[s]));
+            s2[s] = _mm_fnmadd_pd (y, a2[s], _mm_mul_pd (x, b2[s]));
+            x = y;
+        }
+
+        const auto out = _mm_cvtpd_ps (x);
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_movehdup_ps (out));
+    }
+
+    const auto limit = _mm_set1_pd (1.0e-8), negativeLimit = _mm_set1_pd (-1.0e-8);
+    auto snap = [&] (__m128d v)
+    {
+        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
+    };
+
+    for (int s = 0; s < NumSections; ++s)
+    {
+        auto* m = memory + (size_t) s * memoryStride;
+        const auto first = snap (s1[s]), second = snap (s2[s]);
+        _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
+        _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
+    }
+}
+#endif
+
+#if ! (JUCE_USE_SIMD && defined(__SSE2__))
 template <int NumSections>
 void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
                                         double* memory, size_t memoryStride) noexcept
@@ -135,6 +192,7 @@ void FilterSectionSet::process (const juce::dsp::AudioBlock<float>& block) noexc
 
     jassert (memories.size() == (size_t) numSections * numChannels * 2);
     const auto stride = (size_t) numChannels * 2;
+    [[maybe_unused]] const auto wide = WideLanes::isEnabled();
 
     for (int first = 0; first < numSections; first += sectionsPerPass)
     {
@@ -151,6 +209,19 @@ void FilterSectionSet::process (const juce::dsp::AudioBlock<float>& block) noexc
             if (ch + 1 < channels)
             {
                 auto* next = block.getChannelPointer (ch + 1);
+#if ZOV_WIDE_LANES
+                if (wide)
+                {
+                    switch (count)
+                    {
+                        case 1: processPairPassWide<1> (channel, next, numSamples, biquads, memory, stride); break;
+                        case 2: processPairPassWide<2> (channel, next, numSamples, biquads, memory, stride); break;
+                        case 3: processPairPassWide<3> (channel, next, numSamples, biquads, memory, stride); break;
+                        default: processPairPassWide<4> (channel, next, numSamples, biquads, memory, stride); break;
+                    }
+                    continue;
+                }
+#endif
                 switch (count)
                 {
                     case 1: processPairPass<1> (channel, next, numSamples, biquads, memory, stride); break;

@@ -52,6 +52,10 @@ private:
                              double* memory, size_t memoryStride) noexcept;
 
     template <int NumSections>
+    static void processPairPassWide (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                     double* memory, size_t memoryStride) noexcept;
+
+    template <int NumSections>
     static void processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
                                  double* memory, size_t memoryStride) noexcept;
 };
