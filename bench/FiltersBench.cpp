@@ -1,6 +1,6 @@
 #include <zov_tools/include_zov_tools.h>
 
-#include "DynamicFilter.h"
+#include "SharedCrossover.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,8 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 /** The filter work of the five bands at the default cutoffs as the processor does
-    it, on stereo noise: each band's crossover into its band buffer, then each band's
-    two detector filters over a copy of the input. */
+    it, on stereo noise: the bands' crossover into their band buffers, then each
+    band's two detector filters over a copy of the input. */
 struct FilterWork
 {
     FilterWork()
@@ -33,16 +33,7 @@ struct FilterWork
             main.copyFrom (c, 0, noise, c, start, blockSize);
 
         juce::dsp::AudioBlock<float> mainBlock (main);
-
-        for (auto* band : bands)
-        {
-            auto& bandBuffer = band->getBandBuffer();
-            juce::dsp::AudioBlock<float> bandBlock (bandBuffer.getArrayOfWritePointers(), 2, (size_t) blockSize);
-            bandBlock.copyFrom (mainBlock);
-
-            for (int k = 0; k < DynamicFilter::numCutoffs; ++k)
-                band->getBandFilter (k).process (bandBlock);
-        }
+        crossover.process (mainBlock);
 
         for (auto* band : bands)
         {
@@ -71,6 +62,7 @@ struct FilterWork
     juce::AudioBuffer<float> crossfade { 2, blockSize }, main { 2, blockSize }, detector { 2, blockSize };
     juce::AudioBuffer<float> noise { 2, (int) sampleRate };
     juce::OwnedArray<DynamicFilter> bands;
+    SharedCrossover crossover { bands };
 };
 
 // For instruction counts, as wholeProcessorProfile:

@@ -80,6 +80,15 @@ public:
     /** Linear band gain; the caller maps -100 dB and below to 0. */
     void setBandGain (float linearGain) noexcept { bandGain.setTargetGain (linearGain); }
 
+    /** Audio thread, before this block's processing: the band buffer already holds the
+        block's crossover output (the processor's shared crossover wrote it), so the
+        band skips its own band filters once. */
+    void setCrossoverSupplied (bool supplied) noexcept { crossoverSupplied = supplied; }
+
+    /** Design of band filter cutoffIndex in band bandIndex: a high-pass at the band's
+        lower cutoff, all-passes below it, low-passes from its upper cutoff up. */
+    static zov::MSFilterType crossoverType (int bandIndex, int cutoffIndex) noexcept;
+
     //==============================================================================
     /** Band filter k sits at cutoff k. */
     Filter& getBandFilter (int cutoffIndex) noexcept { return *bandFilters.getUnchecked (cutoffIndex); }
@@ -133,6 +142,7 @@ private:
     std::atomic<int> detectorSource { bandSource };
     int appliedDetectorSource = bandSource; // audio thread (and preparation)
     std::atomic<int> bandState { normalState };
+    bool crossoverSupplied = false; // audio thread
     const int bandIndex;
 
     // Written by prepareImpl only.

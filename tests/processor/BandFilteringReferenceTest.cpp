@@ -207,6 +207,12 @@ void BandFilteringFixture::checkEveryCase()
             const auto expected = filterInBlocks (reference::crossover (b, appliedCutoffs, c.rate), input, c.channels, c.blockSize);
             expectClose (crossover.bands[(size_t) b], expected, length);
 
+            // Where the former snapping did no harm, the new one sounds the same.
+            if (c.blockSize >= 512)
+                expectClose (filterInBlocks (reference::crossover (b, appliedCutoffs, c.rate, reference::formerSnapLimit),
+                                             input, c.channels, c.blockSize),
+                             expected, length);
+
             for (int ch = 0; ch < c.channels; ++ch)
                 sum.addFrom (ch, 0, expected, ch, 0, signalLength);
         }
@@ -224,5 +230,17 @@ void BandFilteringFixture::checkEveryCase()
             expectClose (actual, expected, length);
         }
     }
+}
+
+// Snapping memories at 1e-8 at the end of every block used to silence the lowest band
+// in hosts that play very short blocks.
+TEST_F (BandFilteringFixture, TheLowestBandSoundsTheSameInSingleSampleBlocks)
+{
+    auto c = filterCases[0];
+    const auto longBlocks = render (c, true);
+    c.blockSize = 1;
+    const auto single = render (c, true);
+
+    expectClose (single.bands[0], longBlocks.bands[0], signalLength / 512 * 512);
 }
 } // namespace

@@ -9,11 +9,18 @@
 /** A plain, slow copy of the band filtering as it stood before the filters were
     optimised: every band runs its own crossover chain (one filter per cutoff) and its
     two detector filters, each filter works in double and rounds its output to float,
-    and filter memories within +-1e-8 are snapped to zero at the end of every block.
-    Faster versions must stay within -120 dB of it. */
+    and filter memories within +-snapLimit are snapped to zero at the end of every block.
+    Faster versions must stay within -120 dB of it.
+
+    The filters used to snap at 1e-8 (formerSnapLimit), JUCE's float threshold. Memories
+    of a low cutoff at a high rate stay that small, so short blocks silenced the lowest
+    band; the chains now snap at 1e-20 (snapLimit), which changes nothing audible
+    where the old threshold did no harm. */
 namespace reference
 {
 constexpr double pi = 3.14159265358979323846;
+constexpr double formerSnapLimit = 1.0e-8;
+constexpr double snapLimit = 1.0e-20;
 
 struct Biquad
 {
@@ -63,9 +70,10 @@ inline Biquad design (Design kind, double frequency, double fs)
 /** Sections in series over up to two channels; its output is rounded to float. */
 struct Filter
 {
-    Filter (Design kind, double frequency, double fs, int numSections)
+    Filter (Design kind, double frequency, double fs, int numSections, double snapBelow)
         : sections ((size_t) numSections, design (kind, frequency, fs)),
-          memories ((size_t) numSections)
+          memories ((size_t) numSections),
+          limit (snapBelow)
     {
     }
 
@@ -94,12 +102,13 @@ struct Filter
         for (auto& section : memories)
             for (auto& channel : section)
                 for (auto& value : channel)
-                    if (! (value < -1.0e-8 || value > 1.0e-8))
+                    if (! (value < -limit || value > limit))
                         value = 0.0;
     }
 
     std::vector<Biquad> sections;
     std::vector<std::array<std::array<double, 2>, 2>> memories;
+    double limit;
 };
 
 /** Filters run one after the other, each over the whole block. */
@@ -117,18 +126,18 @@ struct Chain
 /** Band b's crossover: a fourth-order Linkwitz-Riley high-pass at cutoff b - 1, one
     all-pass section at every cutoff below that, fourth-order low-passes at cutoff b
     and above. */
-inline Chain crossover (int band, const std::array<double, 4>& cutoffs, double fs)
+inline Chain crossover (int band, const std::array<double, 4>& cutoffs, double fs, double snapBelow = snapLimit)
 {
     Chain chain;
 
     for (int k = 0; k < 4; ++k)
     {
         if (k == band - 1)
-            chain.filters.emplace_back (Design::highPass, cutoffs[(size_t) k], fs, 2);
+            chain.filters.emplace_back (Design::highPass, cutoffs[(size_t) k], fs, 2, snapBelow);
         else if (k < band - 1)
-            chain.filters.emplace_back (Design::allPass, cutoffs[(size_t) k], fs, 1);
+            chain.filters.emplace_back (Design::allPass, cutoffs[(size_t) k], fs, 1, snapBelow);
         else
-            chain.filters.emplace_back (Design::lowPass, cutoffs[(size_t) k], fs, 2);
+            chain.filters.emplace_back (Design::lowPass, cutoffs[(size_t) k], fs, 2, snapBelow);
     }
 
     return chain;
@@ -139,8 +148,8 @@ inline Chain crossover (int band, const std::array<double, 4>& cutoffs, double f
 inline Chain detector (double highPass, double lowPass, double fs, bool allPassLower, bool allPassUpper)
 {
     Chain chain;
-    chain.filters.emplace_back (allPassLower ? Design::allPass : Design::highPass, highPass, fs, 2);
-    chain.filters.emplace_back (allPassUpper ? Design::allPass : Design::lowPass, lowPass, fs, 2);
+    chain.filters.emplace_back (allPassLower ? Design::allPass : Design::highPass, highPass, fs, 2, snapLimit);
+    chain.filters.emplace_back (allPassUpper ? Design::allPass : Design::lowPass, lowPass, fs, 2, snapLimit);
     return chain;
 }
 } // namespace reference

@@ -50,10 +50,8 @@ void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biq
 
     for (int s = 0; s < NumSections; ++s)
     {
-        juce::dsp::util::snapToZero (s1[s]);
-        juce::dsp::util::snapToZero (s2[s]);
-        memory[(size_t) s * memoryStride] = s1[s];
-        memory[(size_t) s * memoryStride + 1] = s2[s];
+        memory[(size_t) s * memoryStride] = snapToZero (s1[s]);
+        memory[(size_t) s * memoryStride + 1] = snapToZero (s2[s]);
     }
 }
 
@@ -97,9 +95,9 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
         _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    // JUCE's snapToZero on both lanes at once: a memory survives only while it lies
-    // outside +-1e-8 (a NaN does not), so a block ends without branches per value.
-    const auto limit = _mm_set1_pd (1.0e-8), negativeLimit = _mm_set1_pd (-1.0e-8);
+    // snapToZero on both lanes at once: a memory survives only while it lies outside
+    // +-snapLimit (a NaN does not), so a block ends without branches per value.
+    const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
     auto snap = [&] (__m128d v)
     {
         return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
@@ -155,7 +153,7 @@ ZOV_WIDE_LANES_TARGET void FilterSectionSet::processPairPassWide (float* left, f
         _mm_store_ss (right + i, _mm_movehdup_ps (out));
     }
 
-    const auto limit = _mm_set1_pd (1.0e-8), negativeLimit = _mm_set1_pd (-1.0e-8);
+    const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
     auto snap = [&] (__m128d v)
     {
         return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));

@@ -197,6 +197,22 @@ void MultiStateFilter<OwnsBuffer>::prepareImpl (const juce::dsp::ProcessSpec& sp
 template <bool OwnsBuffer>
 void MultiStateFilter<OwnsBuffer>::processImpl (juce::dsp::AudioBlock<float> block) noexcept
 {
+    updateLiveCoefficients();
+
+    if (liveEnabled && ! liveSections.sections.isEmpty())
+        liveSections.process (block);
+}
+
+template <bool OwnsBuffer>
+bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
+{
+    return ! busy.load() && liveEnabled && ! this->isParameterFlagRaised (filterTypeId)
+        && ! this->isParameterFlagRaised (enabledId);
+}
+
+template <bool OwnsBuffer>
+void MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
+{
     if (! busy.load())
     {
         const auto gain = requestedGain.load();
@@ -214,9 +230,6 @@ void MultiStateFilter<OwnsBuffer>::processImpl (juce::dsp::AudioBlock<float> blo
             responseChanged.exchange (true);
         }
     }
-
-    if (liveEnabled && ! liveSections.sections.isEmpty())
-        liveSections.process (block);
 }
 
 template class MultiStateFilter<false>;

@@ -43,6 +43,15 @@ public:
 
     void processImpl (juce::dsp::AudioBlock<float> block) noexcept;
 
+    /** Audio thread: what processImpl does before filtering, for an owner that runs
+        the live sections' coefficients itself: redesigns them in place when the
+        requested frequency moved. */
+    void updateLiveCoefficients() noexcept;
+
+    /** Audio thread: no type change or switch is in flight and the filter is on, so
+        the live sections are what processImpl would play this block. */
+    bool isSettled() const noexcept;
+
     MSFilterType getType() const noexcept { return type.load(); }
     float getRequestedFrequency() const noexcept { return requestedFrequency.load(); }
     double getSampleRate() const noexcept { return (double) sampleRate.load(); }
