@@ -40,8 +40,7 @@ struct FilterWork
             detector.makeCopyOf (main, true);
             juce::dsp::AudioBlock<float> detectorBlock (detector);
 
-            for (int edge = 0; edge < 2; ++edge)
-                band->getDetectorFilter (edge).process (detectorBlock);
+            DynamicFilter::Filter::processInSeries (band->getDetectorFilter (0), band->getDetectorFilter (1), detectorBlock);
         }
     }
 

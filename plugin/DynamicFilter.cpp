@@ -228,8 +228,7 @@ void DynamicFilter::processImpl (juce::dsp::AudioBlock<float>& mainBlock,
     if (detectorChannels == 2)
         stereoMode.process (detector);
 
-    for (auto* filter : detectorFilters)
-        filter->process (detector);
+    Filter::processInSeries (*detectorFilters.getUnchecked (0), *detectorFilters.getUnchecked (1), detector);
 
     detectorPeakTap.push (zov::kernels::blockPeak (detector));
 

@@ -179,6 +179,136 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
 }
 #endif
 
+#if ZOV_WIDE_LANES
+namespace
+{
+// One section per half of a register: lanes 0 and 1 the left and right channel of one
+// section, lanes 2 and 3 those of another.
+struct SectionPair
+{
+    __m256d b0, b1, b2, a1, a2, s1, s2;
+};
+
+ZOV_WIDE_LANES_TARGET inline __m256d runPair (SectionPair& p, __m256d x) noexcept
+{
+    const auto y = _mm256_fmadd_pd (x, p.b0, p.s1);
+    p.s1 = _mm256_fnmadd_pd (y, p.a1, _mm256_fmadd_pd (x, p.b1, p.s2));
+    p.s2 = _mm256_fnmadd_pd (y, p.a2, _mm256_mul_pd (x, p.b2));
+    return y;
+}
+
+// Runs only one half: the lanes in KeepMask keep their memories (the pipeline's fill
+// and drain, where that half has no sample).
+template <int KeepMask>
+ZOV_WIDE_LANES_TARGET inline __m256d runHalf (SectionPair& p, __m256d x) noexcept
+{
+    const auto s1 = p.s1, s2 = p.s2;
+    const auto y = runPair (p, x);
+    p.s1 = _mm256_blend_pd (p.s1, s1, KeepMask);
+    p.s2 = _mm256_blend_pd (p.s2, s2, KeepMask);
+    return y;
+}
+
+ZOV_WIDE_LANES_TARGET inline __m256d loadPair (const float* left, const float* right) noexcept
+{
+    return _mm256_castpd128_pd256 (_mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left), _mm_load_ss (right))));
+}
+
+ZOV_WIDE_LANES_TARGET inline void storeUpperPair (__m256d v, float* left, float* right) noexcept
+{
+    const auto out = _mm_cvtpd_ps (_mm256_extractf128_pd (v, 1));
+    _mm_store_ss (left, out);
+    _mm_store_ss (right, _mm_movehdup_ps (out));
+}
+
+// FilterSectionSet::snapToZero on four lanes.
+ZOV_WIDE_LANES_TARGET inline __m256d snapToZero (__m256d v) noexcept
+{
+    const auto limit = _mm256_set1_pd (FilterSectionSet::snapLimit), negativeLimit = _mm256_set1_pd (-FilterSectionSet::snapLimit);
+    return _mm256_and_pd (v, _mm256_or_pd (_mm256_cmp_pd (v, negativeLimit, _CMP_LT_OQ), _mm256_cmp_pd (v, limit, _CMP_GT_OQ)));
+}
+
+// [low half of a | low half of b]
+ZOV_WIDE_LANES_TARGET inline __m256d lowHalves (__m256d a, __m256d b) noexcept
+{
+    return _mm256_insertf128_pd (a, _mm256_castpd256_pd128 (b), 1);
+}
+
+// Sections first[0..1] run in the low half on sample i while second[0..1] run in the
+// high half on sample i - 1; memories hold a channel's pair side by side.
+ZOV_WIDE_LANES_TARGET void runPipelined (float* left, float* right, size_t numSamples,
+                                         const FilterSectionSet::Biquad* first, const FilterSectionSet::Biquad* second,
+                                         double* const* firstMemory, double* const* secondMemory) noexcept
+{
+    SectionPair pairs[2];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto& f = first[k];
+        const auto& g = second[k];
+        const auto* fm = firstMemory[k];
+        const auto* gm = secondMemory[k];
+        pairs[k] = { _mm256_setr_pd (f.b0, f.b0, g.b0, g.b0), _mm256_setr_pd (f.b1, f.b1, g.b1, g.b1),
+                     _mm256_setr_pd (f.b2, f.b2, g.b2, g.b2), _mm256_setr_pd (f.a1, f.a1, g.a1, g.a1),
+                     _mm256_setr_pd (f.a2, f.a2, g.a2, g.a2),
+                     _mm256_setr_pd (fm[0], fm[2], gm[0], gm[2]), _mm256_setr_pd (fm[1], fm[3], gm[1], gm[3]) };
+    }
+
+    // Fill: the first sample through the first set only.
+    auto carried = runHalf<0xc> (pairs[1], runHalf<0xc> (pairs[0], loadPair (left, right)));
+
+    for (size_t i = 1; i < numSamples; ++i)
+    {
+        const auto out = runPair (pairs[1], runPair (pairs[0], lowHalves (loadPair (left + i, right + i), carried)));
+        storeUpperPair (out, left + i - 1, right + i - 1);
+        carried = out;
+    }
+
+    // Drain: the last sample through the second set only.
+    const auto last = runHalf<0x3> (pairs[1], runHalf<0x3> (pairs[0], lowHalves (carried, carried)));
+    storeUpperPair (last, left + numSamples - 1, right + numSamples - 1);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        alignas (32) double s1[4], s2[4];
+        _mm256_store_pd (s1, snapToZero (pairs[k].s1));
+        _mm256_store_pd (s2, snapToZero (pairs[k].s2));
+
+        auto* fm = firstMemory[k];
+        auto* gm = secondMemory[k];
+        fm[0] = s1[0], fm[1] = s2[0], fm[2] = s1[1], fm[3] = s2[1];
+        gm[0] = s1[2], gm[1] = s2[2], gm[2] = s1[3], gm[3] = s2[3];
+    }
+}
+} // namespace
+#endif
+
+void FilterSectionSet::processInSeries (FilterSectionSet& first, FilterSectionSet& second,
+                                        const juce::dsp::AudioBlock<float>& block) noexcept
+{
+#if ZOV_WIDE_LANES
+    const auto numSamples = block.getNumSamples();
+
+    if (WideLanes::isEnabled() && block.getNumChannels() == 2 && numSamples > 0
+        && first.sections.size() == 2 && second.sections.size() == 2
+        && first.numChannels >= 2 && second.numChannels >= 2)
+    {
+        const Biquad firstBiquads[] { first.getBiquad (0), first.getBiquad (1) };
+        const Biquad secondBiquads[] { second.getBiquad (0), second.getBiquad (1) };
+        const auto firstStride = (size_t) first.numChannels * 2, secondStride = (size_t) second.numChannels * 2;
+        double* const firstMemory[] { first.memories.data(), first.memories.data() + firstStride };
+        double* const secondMemory[] { second.memories.data(), second.memories.data() + secondStride };
+
+        runPipelined (block.getChannelPointer (0), block.getChannelPointer (1), numSamples,
+                      firstBiquads, secondBiquads, firstMemory, secondMemory);
+        return;
+    }
+#endif
+
+    first.process (block);
+    second.process (block);
+}
+
 void FilterSectionSet::process (const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto channels = std::min ((size_t) block.getNumChannels(), (size_t) numChannels);

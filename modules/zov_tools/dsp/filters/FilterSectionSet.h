@@ -38,6 +38,13 @@ struct FilterSectionSet
     /** Runs every section in order over at most numChannels channels of the block. */
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
+    /** first.process (block), then second.process (block), with the samples kept in
+        double between the two. Two sets of two sections over a stereo block run as one
+        pipelined AVX2 pass where enabled: the second set's sections work one sample
+        behind the first's, so all four lanes are busy. Each set keeps its memories. */
+    static void processInSeries (FilterSectionSet& first, FilterSectionSet& second,
+                                 const juce::dsp::AudioBlock<float>& block) noexcept;
+
     /** Memories within +-snapLimit are zeroed at the end of every block, so a decay
         into silence ends at zero instead of in denormals. Far below the float
         threshold of 1e-8: a low cutoff at a high rate keeps memories around 1e-9 of

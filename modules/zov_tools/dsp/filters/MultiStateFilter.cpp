@@ -204,10 +204,34 @@ void MultiStateFilter<OwnsBuffer>::processImpl (juce::dsp::AudioBlock<float> blo
 }
 
 template <bool OwnsBuffer>
+void MultiStateFilter<OwnsBuffer>::processInSeries (MultiStateFilter& first, MultiStateFilter& second,
+                                                   juce::dsp::AudioBlock<float> block) noexcept
+{
+    if (! first.isSettled() || ! second.isSettled())
+    {
+        first.process (block);
+        second.process (block);
+        return;
+    }
+
+    first.updateLiveCoefficients();
+    second.updateLiveCoefficients();
+
+    // Each skips an empty set, as processImpl does.
+    if (first.liveSections.sections.isEmpty() || second.liveSections.sections.isEmpty())
+    {
+        first.liveSections.process (block);
+        second.liveSections.process (block);
+        return;
+    }
+
+    FilterSectionSet::processInSeries (first.liveSections, second.liveSections, block);
+}
+
+template <bool OwnsBuffer>
 bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
 {
-    return ! busy.load() && liveEnabled && ! this->isParameterFlagRaised (filterTypeId)
-        && ! this->isParameterFlagRaised (enabledId);
+    return ! busy.load() && liveEnabled && ! this->isAnyParameterFlagRaised();
 }
 
 template <bool OwnsBuffer>

@@ -48,6 +48,10 @@ public:
         requested frequency moved. */
     void updateLiveCoefficients() noexcept;
 
+    /** Audio thread: first.process (block), then second.process (block), run as one
+        chain of sections while neither has a change in flight. */
+    static void processInSeries (MultiStateFilter& first, MultiStateFilter& second, juce::dsp::AudioBlock<float> block) noexcept;
+
     /** Audio thread: no type change or switch is in flight and the filter is on, so
         the live sections are what processImpl would play this block. */
     bool isSettled() const noexcept;
