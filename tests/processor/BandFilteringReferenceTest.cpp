@@ -52,7 +52,8 @@ struct BandFilteringFixture : ProcessorFixture
 
     /** A fresh processor set up for the case; every band bypassed (the band buffers
         then hold the crossover's output) or every band running (the detectors run). */
-    Rendered render (const FilterCase& c, bool bypassed)
+    Rendered render (const FilterCase& c, bool bypassed, const std::function<void()>& configure = {},
+                     const std::function<void (int)>& beforeBlock = {})
     {
         processor = std::make_unique<QuillonAudioProcessor> (settingsFolder.folder);
 
@@ -77,6 +78,9 @@ struct BandFilteringFixture : ProcessorFixture
             set (id (b, "_bypass"), bypassed ? 1.0f : 0.0f);
         }
 
+        if (configure)
+            configure();
+
         prepare (c.rate, c.blockSize);
 
         const auto total = c.channels + c.sidechainChannels;
@@ -99,6 +103,9 @@ struct BandFilteringFixture : ProcessorFixture
 
         for (int start = 0; start + c.blockSize <= signalLength; start += c.blockSize)
         {
+            if (beforeBlock)
+                beforeBlock (start / c.blockSize);
+
             for (int ch = 0; ch < c.channels; ++ch)
                 block.copyFrom (ch, 0, input, ch, start, c.blockSize);
             for (int ch = 0; ch < c.sidechainChannels; ++ch)
@@ -125,7 +132,8 @@ struct BandFilteringFixture : ProcessorFixture
 
     /** The reference chain over `source` in the case's blocks. */
     static juce::AudioBuffer<float> filterInBlocks (reference::Chain chain, const juce::AudioBuffer<float>& source,
-                                                    int numChannels, int blockSize)
+                                                    int numChannels, int blockSize,
+                                                    const std::function<void (reference::Chain&, int)>& beforeBlock = {})
     {
         juce::AudioBuffer<float> result (numChannels, signalLength);
         result.clear();
@@ -135,6 +143,9 @@ struct BandFilteringFixture : ProcessorFixture
 
         for (int start = 0; start + blockSize <= signalLength; start += blockSize)
         {
+            if (beforeBlock)
+                beforeBlock (chain, start / blockSize);
+
             juce::AudioBuffer<float> block (result.getArrayOfWritePointers(), numChannels, start, blockSize);
             chain.process (block.getArrayOfWritePointers(), numChannels, blockSize);
         }
@@ -154,13 +165,24 @@ struct BandFilteringFixture : ProcessorFixture
 
     void checkEveryCase();
 
-    /** -120 dB below the reference's own peak. */
-    static void expectClose (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, int length)
+    /** -120 dB below the reference's own peak, over [from, length). */
+    static void expectClose (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, int length,
+                             int from = 0)
     {
         ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
         const auto peak = expected.getMagnitude (0, length);
         ASSERT_GT (peak, 0.0f);
-        EXPECT_LE (zov_test::maxDifference (actual, expected, 0, length), 1.0e-6f * peak);
+        EXPECT_LE (zov_test::maxDifference (actual, expected, from, length - from), 1.0e-6f * peak);
+    }
+
+    /** The largest change from one sample to the next over [from, to). */
+    static float largestStep (const juce::AudioBuffer<float>& x, int from, int to)
+    {
+        float largest = 0.0f;
+        for (int ch = 0; ch < x.getNumChannels(); ++ch)
+            for (int i = std::max (1, from); i < to; ++i)
+                largest = std::max (largest, std::abs (x.getSample (ch, i) - x.getSample (ch, i - 1)));
+        return largest;
     }
 };
 
@@ -230,6 +252,129 @@ void BandFilteringFixture::checkEveryCase()
             expectClose (actual, expected, length);
         }
     }
+}
+
+// A cutoff move reaches the filters at the next block as new coefficients over the
+// memories they hold, whichever bands are routed and whichever other bands share the
+// moved sections. The shared sections run in another order than a band's own chain,
+// so the few milliseconds after a move differ from it (both are smooth); once settled
+// the band matches the reference that moved its own filters in place at that block.
+TEST_F (BandFilteringFixture, CutoffMovesPlayInPlaceWhateverIsRouted)
+{
+    struct Move
+    {
+        int block, cutoff;
+        float frequency;
+    };
+
+    struct MoveCase
+    {
+        const char* name;
+        int solo;
+        std::vector<Move> moves;
+    };
+
+    const MoveCase moveCases[] {
+        { "two cutoffs in one block", Bands::none, { { 4, 1, 420.0f }, { 4, 2, 1800.0f } } },
+        { "the soloed band's all-pass", 2, { { 3, 0, 90.0f } } },
+        { "a cutoff the soloed band lacks, then its own", 1, { { 3, 3, 9000.0f }, { 6, 1, 300.0f } } },
+        { "the highest band soloed", 4, { { 2, 0, 45.0f }, { 5, 3, 6000.0f } } },
+    };
+
+    auto c = filterCases[0];
+    c.blockSize = 256;
+    const auto length = signalLength / c.blockSize * c.blockSize;
+
+    BothLaneWidths::run ([&]
+    {
+        for (const auto& m : moveCases)
+        {
+            SCOPED_TRACE (m.name);
+            std::vector<Move> applied;
+
+            const auto rendered = render (
+                c, true, [&] { set ("soloBand", (float) m.solo); },
+                [&] (int block)
+                {
+                    for (const auto& move : m.moves)
+                    {
+                        if (move.block != block)
+                            continue;
+
+                        set (cutoffNames[(size_t) move.cutoff], move.frequency);
+                        applied.push_back ({ block, move.cutoff, get (cutoffNames[(size_t) move.cutoff]) });
+                    }
+                });
+
+            ASSERT_EQ (applied.size(), m.moves.size());
+            auto moveReference = [&] (reference::Chain& chain, int block)
+            {
+                for (const auto& move : applied)
+                    if (move.block == block)
+                        chain.filters[(size_t) move.cutoff].moveTo (move.frequency, c.rate);
+            };
+
+            for (int b = 0; b < numBands; ++b)
+            {
+                if (m.solo != Bands::none && b != m.solo)
+                    continue;
+
+                SCOPED_TRACE (b);
+                const auto expected = filterInBlocks (reference::crossover (b, appliedCutoffs, c.rate), input, c.channels,
+                                                      c.blockSize, moveReference);
+                // Settled, the band is where the in-place move leaves it...
+                const auto settled = length - 1024;
+                expectClose (rendered.bands[(size_t) b], expected, length, settled);
+
+                // ...and on the way, no step beyond what the unshared chain takes.
+                const auto moveStart = applied.front().block * c.blockSize;
+                EXPECT_LE (largestStep (rendered.bands[(size_t) b], moveStart, settled), 1.1f * largestStep (expected, 0, settled));
+
+                if (m.solo == b)
+                    expectClose (rendered.output, expected, length, settled);
+            }
+        }
+    });
+}
+
+// Bypassed, the five bands sum to an all-pass: flat within 0.01 dB at every common rate.
+// Low cutoffs at high rates are the hard case, hence the dense points around 60 Hz.
+TEST_F (BandFilteringFixture, TheBandsSumFlatAtEveryRate)
+{
+    auto frequencies = zov_test::logFrequencies (20.0, 20000.0, 40);
+    for (double f = 40.0; f <= 120.0; f += 5.0)
+        frequencies.push_back (f);
+
+    constexpr int length = 32768;
+    constexpr float height = 0.5f;
+
+    BothLaneWidths::run ([&]
+    {
+        for (const auto fs : { 44100.0, 48000.0, 96000.0 })
+        {
+            SCOPED_TRACE (fs);
+            processor = std::make_unique<QuillonAudioProcessor> (settingsFolder.folder);
+            for (int b = 0; b < numBands; ++b)
+                set (id (b, "_bypass"), 1.0f);
+            prepare (fs, 512);
+
+            juce::AudioBuffer<float> impulse (2, length);
+            impulse.clear();
+            impulse.setSample (0, 0, height);
+            impulse.setSample (1, 0, height);
+            process (impulse, 512);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                std::vector<double> response ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                    response[(size_t) i] = impulse.getSample (ch, i) / height;
+
+                for (auto f : frequencies)
+                    EXPECT_NEAR (20.0 * std::log10 (zov_test::dftMagnitude (response, f, fs)), 0.0, 0.01) << f << " Hz";
+            }
+        }
+    });
 }
 
 // Snapping memories at 1e-8 at the end of every block used to silence the lowest band

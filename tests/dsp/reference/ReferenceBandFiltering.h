@@ -70,11 +70,18 @@ inline Biquad design (Design kind, double frequency, double fs)
 /** Sections in series over up to two channels; its output is rounded to float. */
 struct Filter
 {
-    Filter (Design kind, double frequency, double fs, int numSections, double snapBelow)
-        : sections ((size_t) numSections, design (kind, frequency, fs)),
+    Filter (Design designKind, double frequency, double fs, int numSections, double snapBelow)
+        : kind (designKind),
+          sections ((size_t) numSections, design (kind, frequency, fs)),
           memories ((size_t) numSections),
           limit (snapBelow)
     {
+    }
+
+    /** A frequency change: new coefficients, the memories kept. */
+    void moveTo (double frequency, double fs)
+    {
+        std::fill (sections.begin(), sections.end(), design (kind, frequency, fs));
     }
 
     void process (float* const* channels, int numChannels, int numSamples)
@@ -106,6 +113,7 @@ struct Filter
                         value = 0.0;
     }
 
+    Design kind;
     std::vector<Biquad> sections;
     std::vector<std::array<std::array<double, 2>, 2>> memories;
     double limit;
