@@ -2,8 +2,15 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+ #define QUILLON_SHARED_CROSSOVER 1
+#else
+ #define QUILLON_SHARED_CROSSOVER 0 // the bands filter on their own
+#endif
+
 namespace
 {
+#if QUILLON_SHARED_CROSSOVER
 // Two SSE2 pairs: what every x86-64 processor runs.
 namespace pairs
 {
@@ -78,6 +85,7 @@ struct Quad
 
 #include "SharedCrossoverNetwork.h"
 } // namespace pairs
+#endif
 
 #if ZOV_WIDE_LANES
  #if defined(__clang__)
@@ -224,7 +232,7 @@ void SharedCrossover::reset() noexcept
 
 bool SharedCrossover::fits (size_t numChannels, size_t numSamples) const noexcept
 {
-    if (bands.size() != DynamicFilter::numBands || numChannels < 1 || numChannels > 2 || numSamples == 0)
+    if (! QUILLON_SHARED_CROSSOVER || bands.size() != DynamicFilter::numBands || numChannels < 1 || numChannels > 2 || numSamples == 0)
         return false;
 
     for (int b = 0; b < bands.size(); ++b)
@@ -327,10 +335,12 @@ bool SharedCrossover::process (const juce::dsp::AudioBlock<float>& input) noexce
     }
 #endif
 
+#if QUILLON_SHARED_CROSSOVER
     if (stereo)
         pairs::Network::run<true> (left, right, outLeft.data(), outRight.data(), numSamples, coefficients.data(), memories.data());
     else
         pairs::Network::run<false> (left, left, outLeft.data(), outLeft.data(), numSamples, coefficients.data(), memories.data());
+#endif
 
     return true;
 }
