@@ -56,27 +56,60 @@ void FilterSectionSet::processPass (float* channel, size_t numSamples, const Biq
 }
 
 #if JUCE_USE_SIMD && defined(__SSE2__)
-// Lane 0 is the left channel, lane 1 the right one: the same register width as a float
-// pair pass, with every lane in use.
+namespace
+{
+// The sections of a pair pass in registers: lane 0 is the left channel, lane 1 the
+// right one, the same register width as a float pair pass with every lane in use.
+// memory points at the first section's memories of the left channel; sections are
+// memoryStride apart, and each channel's two memories sit side by side.
+template <int NumSections>
+struct PairSections
+{
+    PairSections (const FilterSectionSet::Biquad* biquads, const double* memory, size_t memoryStride) noexcept
+    {
+        for (int s = 0; s < NumSections; ++s)
+        {
+            b0[s] = _mm_set1_pd (biquads[s].b0);
+            b1[s] = _mm_set1_pd (biquads[s].b1);
+            b2[s] = _mm_set1_pd (biquads[s].b2);
+            a1[s] = _mm_set1_pd (biquads[s].a1);
+            a2[s] = _mm_set1_pd (biquads[s].a2);
+
+            const auto* m = memory + (size_t) s * memoryStride;
+            s1[s] = _mm_setr_pd (m[0], m[2]);
+            s2[s] = _mm_setr_pd (m[1], m[3]);
+        }
+    }
+
+    // snapToZero on both lanes at once: a memory survives only while it lies outside
+    // +-snapLimit (a NaN does not), so a block ends without branches per value.
+    static __m128d snap (__m128d v) noexcept
+    {
+        const auto limit = _mm_set1_pd (FilterSectionSet::snapLimit), negativeLimit = _mm_set1_pd (-FilterSectionSet::snapLimit);
+        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
+    }
+
+    void save (double* memory, size_t memoryStride) const noexcept
+    {
+        for (int s = 0; s < NumSections; ++s)
+        {
+            auto* m = memory + (size_t) s * memoryStride;
+            const auto first = snap (s1[s]), second = snap (s2[s]);
+            _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
+            _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
+        }
+    }
+
+    __m128d b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
+    __m128d s1[NumSections], s2[NumSections];
+};
+} // namespace
+
 template <int NumSections>
 void FilterSectionSet::processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
                                         double* memory, size_t memoryStride) noexcept
 {
-    __m128d b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
-    __m128d s1[NumSections], s2[NumSections];
-
-    for (int s = 0; s < NumSections; ++s)
-    {
-        b0[s] = _mm_set1_pd (biquads[s].b0);
-        b1[s] = _mm_set1_pd (biquads[s].b1);
-        b2[s] = _mm_set1_pd (biquads[s].b2);
-        a1[s] = _mm_set1_pd (biquads[s].a1);
-        a2[s] = _mm_set1_pd (biquads[s].a2);
-
-        const auto* m = memory + (size_t) s * memoryStride;
-        s1[s] = _mm_setr_pd (m[0], m[2]);
-        s2[s] = _mm_setr_pd (m[1], m[3]);
-    }
+    PairSections<NumSections> p (biquads, memory, memoryStride);
 
     for (size_t i = 0; i < numSamples; ++i)
     {
@@ -84,9 +117,9 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
 
         for (int s = 0; s < NumSections; ++s)
         {
-            const auto y = _mm_add_pd (_mm_mul_pd (x, b0[s]), s1[s]);
-            s1[s] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (x, b1[s]), _mm_mul_pd (y, a1[s])), s2[s]);
-            s2[s] = _mm_sub_pd (_mm_mul_pd (x, b2[s]), _mm_mul_pd (y, a2[s]));
+            const auto y = _mm_add_pd (_mm_mul_pd (x, p.b0[s]), p.s1[s]);
+            p.s1[s] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (x, p.b1[s]), _mm_mul_pd (y, p.a1[s])), p.s2[s]);
+            p.s2[s] = _mm_sub_pd (_mm_mul_pd (x, p.b2[s]), _mm_mul_pd (y, p.a2[s]));
             x = y;
         }
 
@@ -95,46 +128,16 @@ void FilterSectionSet::processPairPass (float* left, float* right, size_t numSam
         _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    // snapToZero on both lanes at once: a memory survives only while it lies outside
-    // +-snapLimit (a NaN does not), so a block ends without branches per value.
-    const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
-    auto snap = [&] (__m128d v)
-    {
-        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
-    };
-
-    for (int s = 0; s < NumSections; ++s)
-    {
-        auto* m = memory + (size_t) s * memoryStride;
-        // Lane 0 holds the left channel's pair (m[0], m[1]), lane 1 the right one's (m[2], m[3]).
-        const auto first = snap (s1[s]), second = snap (s2[s]);
-        _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
-        _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
-    }
+    p.save (memory, memoryStride);
 }
-#endif
 
-#if ZOV_WIDE_LANES
+ #if ZOV_WIDE_LANES
 // The SSE2 pass with fused multiply-adds and three-operand instructions.
 template <int NumSections>
 ZOV_WIDE_LANES_TARGET void FilterSectionSet::processPairPassWide (float* left, float* right, size_t numSamples, const Biquad* biquads,
                                                                   double* memory, size_t memoryStride) noexcept
 {
-    __m128d b0[NumSections], b1[NumSections], b2[NumSections], a1[NumSections], a2[NumSections];
-    __m128d s1[NumSections], s2[NumSections];
-
-    for (int s = 0; s < NumSections; ++s)
-    {
-        b0[s] = _mm_set1_pd (biquads[s].b0);
-        b1[s] = _mm_set1_pd (biquads[s].b1);
-        b2[s] = _mm_set1_pd (biquads[s].b2);
-        a1[s] = _mm_set1_pd (biquads[s].a1);
-        a2[s] = _mm_set1_pd (biquads[s].a2);
-
-        const auto* m = memory + (size_t) s * memoryStride;
-        s1[s] = _mm_setr_pd (m[0], m[2]);
-        s2[s] = _mm_setr_pd (m[1], m[3]);
-    }
+    PairSections<NumSections> p (biquads, memory, memoryStride);
 
     for (size_t i = 0; i < numSamples; ++i)
     {
@@ -142,9 +145,9 @@ ZOV_WIDE_LANES_TARGET void FilterSectionSet::processPairPassWide (float* left, f
 
         for (int s = 0; s < NumSections; ++s)
         {
-            const auto y = _mm_fmadd_pd (x, b0[s], s1[s]);
-            s1[s] = _mm_fnmadd_pd (y, a1[s], _mm_fmadd_pd (x, b1[s], s2[s]));
-            s2[s] = _mm_fnmadd_pd (y, a2[s], _mm_mul_pd (x, b2[s]));
+            const auto y = _mm_fmadd_pd (x, p.b0[s], p.s1[s]);
+            p.s1[s] = _mm_fnmadd_pd (y, p.a1[s], _mm_fmadd_pd (x, p.b1[s], p.s2[s]));
+            p.s2[s] = _mm_fnmadd_pd (y, p.a2[s], _mm_mul_pd (x, p.b2[s]));
             x = y;
         }
 
@@ -153,20 +156,9 @@ ZOV_WIDE_LANES_TARGET void FilterSectionSet::processPairPassWide (float* left, f
         _mm_store_ss (right + i, _mm_movehdup_ps (out));
     }
 
-    const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
-    auto snap = [&] (__m128d v)
-    {
-        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
-    };
-
-    for (int s = 0; s < NumSections; ++s)
-    {
-        auto* m = memory + (size_t) s * memoryStride;
-        const auto first = snap (s1[s]), second = snap (s2[s]);
-        _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
-        _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
-    }
+    p.save (memory, memoryStride);
 }
+ #endif
 #endif
 
 #if ! (JUCE_USE_SIMD && defined(__SSE2__))

@@ -1,6 +1,6 @@
 #pragma once
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && JUCE_USE_SIMD && (defined(__GNUC__) || defined(__clang__))
  #include <immintrin.h>
  /** 1 where four-double (AVX2 and FMA) filter loops are compiled in as run-time clones. */
  #define ZOV_WIDE_LANES 1
