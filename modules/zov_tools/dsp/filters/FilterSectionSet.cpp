@@ -297,6 +297,45 @@ void FilterSectionSet::processInSeries (FilterSectionSet& first, FilterSectionSe
     }
 #endif
 
+#if JUCE_USE_SIMD && defined(__SSE2__)
+    // One pair pass of all the sections over a stereo block, on a copy of their
+    // memories laid out as one set's.
+    const auto total = first.sections.size() + second.sections.size();
+
+    if (block.getNumChannels() == 2 && block.getNumSamples() > 0 && total <= sectionsPerPass
+        && first.numChannels >= 2 && second.numChannels >= 2)
+    {
+        Biquad biquads[sectionsPerPass];
+        double memory[sectionsPerPass * 4];
+        int k = 0;
+
+        for (auto* set : { &first, &second })
+            for (int s = 0; s < set->sections.size(); ++s, ++k)
+            {
+                biquads[k] = set->getBiquad (s);
+                std::copy_n (set->memories.data() + (size_t) s * set->numChannels * 2, 4, memory + k * 4);
+            }
+
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+
+        switch (total)
+        {
+            case 1: processPairPass<1> (left, right, block.getNumSamples(), biquads, memory, 4); break;
+            case 2: processPairPass<2> (left, right, block.getNumSamples(), biquads, memory, 4); break;
+            case 3: processPairPass<3> (left, right, block.getNumSamples(), biquads, memory, 4); break;
+            default: processPairPass<4> (left, right, block.getNumSamples(), biquads, memory, 4); break;
+        }
+
+        k = 0;
+        for (auto* set : { &first, &second })
+            for (int s = 0; s < set->sections.size(); ++s, ++k)
+                std::copy_n (memory + k * 4, 4, set->memories.data() + (size_t) s * set->numChannels * 2);
+
+        return;
+    }
+#endif
+
     first.process (block);
     second.process (block);
 }

@@ -41,7 +41,8 @@ struct FilterSectionSet
     /** first.process (block), then second.process (block), with the samples kept in
         double between the two. Two sets of two sections over a stereo block run as one
         pipelined AVX2 pass where enabled: the second set's sections work one sample
-        behind the first's, so all four lanes are busy. Each set keeps its memories. */
+        behind the first's, so all four lanes are busy; otherwise up to four sections
+        run as one SSE2 pair pass. Each set keeps its memories. */
     static void processInSeries (FilterSectionSet& first, FilterSectionSet& second,
                                  const juce::dsp::AudioBlock<float>& block) noexcept;
 
