@@ -16,15 +16,13 @@ struct FilterDesign
 // crossovers below the band in line with the bands it sums with.
 FilterDesign crossoverDesign (int bandIndex, int cutoffIndex)
 {
+    const auto type = DynamicFilter::crossoverType (bandIndex, cutoffIndex);
     const auto cutoff = initCutoffs[(size_t) cutoffIndex];
 
-    if (cutoffIndex == bandIndex - 1)
-        return { MSFilterType::ButterworthHighPass, cutoff, 2, 2 };
+    if (type == MSFilterType::AllPassButterworth)
+        return { type, cutoff, 1, 1 };
 
-    if (cutoffIndex < bandIndex - 1)
-        return { MSFilterType::AllPassButterworth, cutoff, 1, 1 };
-
-    return { MSFilterType::ButterworthLowPass, cutoff, 2, 2 };
+    return { type, cutoff, 2, 2 };
 }
 
 // The outer bands have no outer edge: an all-pass stands in until a source other
@@ -74,6 +72,17 @@ DynamicFilter::DynamicFilter (int index, juce::AudioBuffer<float>& sharedCrossfa
 }
 
 DynamicFilter::~DynamicFilter() = default;
+
+zov::MSFilterType DynamicFilter::crossoverType (int bandIndex, int cutoffIndex) noexcept
+{
+    if (cutoffIndex == bandIndex - 1)
+        return MSFilterType::ButterworthHighPass;
+
+    if (cutoffIndex < bandIndex - 1)
+        return MSFilterType::AllPassButterworth;
+
+    return MSFilterType::ButterworthLowPass;
+}
 
 int DynamicFilter::getDetectorChannels (int source) const noexcept
 {
@@ -184,18 +193,22 @@ void DynamicFilter::processImpl (juce::dsp::AudioBlock<float>& mainBlock,
 
     bandBuffer.setNotClear();
     auto band = leadingBlock (bandBuffer, bandBuffer.getNumChannels(), numSamples);
-    const auto mainChannels = juce::jmin (mainBlock.getNumChannels(), band.getNumChannels());
 
-    for (size_t c = 0; c < band.getNumChannels(); ++c)
+    if (! std::exchange (crossoverSupplied, false))
     {
-        if (c < mainChannels)
-            juce::FloatVectorOperations::copy (band.getChannelPointer (c), mainBlock.getChannelPointer (c), n);
-        else
-            juce::FloatVectorOperations::clear (band.getChannelPointer (c), n);
-    }
+        const auto mainChannels = juce::jmin (mainBlock.getNumChannels(), band.getNumChannels());
 
-    for (auto* filter : bandFilters)
-        filter->process (band);
+        for (size_t c = 0; c < band.getNumChannels(); ++c)
+        {
+            if (c < mainChannels)
+                juce::FloatVectorOperations::copy (band.getChannelPointer (c), mainBlock.getChannelPointer (c), n);
+            else
+                juce::FloatVectorOperations::clear (band.getChannelPointer (c), n);
+        }
+
+        for (auto* filter : bandFilters)
+            filter->process (band);
+    }
 
     // The unprocessed band, negated, for the difference mode; only kept while it is used.
     if (differenceLive || previousDifference)
@@ -215,8 +228,7 @@ void DynamicFilter::processImpl (juce::dsp::AudioBlock<float>& mainBlock,
     if (detectorChannels == 2)
         stereoMode.process (detector);
 
-    for (auto* filter : detectorFilters)
-        filter->process (detector);
+    Filter::processInSeries (*detectorFilters.getUnchecked (0), *detectorFilters.getUnchecked (1), detector);
 
     detectorPeakTap.push (zov::kernels::blockPeak (detector));
 

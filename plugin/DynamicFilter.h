@@ -80,6 +80,15 @@ public:
     /** Linear band gain; the caller maps -100 dB and below to 0. */
     void setBandGain (float linearGain) noexcept { bandGain.setTargetGain (linearGain); }
 
+    /** Audio thread, before this block's processing: the band buffer already holds the
+        block's crossover output (the processor's shared crossover wrote it), so the
+        band skips its own band filters once. */
+    void setCrossoverSupplied (bool supplied) noexcept { crossoverSupplied = supplied; }
+
+    /** Design of band filter cutoffIndex in band bandIndex: a high-pass at the band's
+        lower cutoff, all-passes below it, low-passes from its upper cutoff up. */
+    static zov::MSFilterType crossoverType (int bandIndex, int cutoffIndex) noexcept;
+
     //==============================================================================
     /** Band filter k sits at cutoff k. */
     Filter& getBandFilter (int cutoffIndex) noexcept { return *bandFilters.getUnchecked (cutoffIndex); }
@@ -92,6 +101,10 @@ public:
     /** The band's output after processing; its clear flag says whether it holds signal. */
     const juce::AudioBuffer<float>& getBandBuffer() const noexcept { return bandBuffer; }
     juce::AudioBuffer<float>& getBandBuffer() noexcept { return bandBuffer; }
+
+    /** The detector signal of the last block (its detector channels, that block's
+        samples); not written in the bypassed state. */
+    const juce::AudioBuffer<float>& getDetectorBuffer() const noexcept { return detectorBuffer; }
 
     /** Gain reduction in dB (0 while bypassed or key-listened). */
     zov::SignalTap<float>& getGainReductionTap() noexcept { return gainReductionTap; }
@@ -129,6 +142,7 @@ private:
     std::atomic<int> detectorSource { bandSource };
     int appliedDetectorSource = bandSource; // audio thread (and preparation)
     std::atomic<int> bandState { normalState };
+    bool crossoverSupplied = false; // audio thread
     const int bandIndex;
 
     // Written by prepareImpl only.

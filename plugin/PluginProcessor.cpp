@@ -186,6 +186,8 @@ void QuillonAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     for (auto* band : bands)
         band->prepare (processSpec, sidechainSpec);
 
+    sharedCrossover.reset();
+
     // Frequencies that the old sample rate refused may fit the new one.
     applyCutoffSet();
     for (int b = 0; b < numBands; ++b)
@@ -289,6 +291,9 @@ void QuillonAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
                             && bands.getUnchecked (current)->getDetectorSource() == DynamicFilter::sidechainSource;
     inputAnalyser.addAudioData (buffer, showSidechain ? mainIn : 0, showSidechain ? sidechainChannels : mainIn, n);
 
+    // Every band's crossover at once, whichever bands are routed below: the network's
+    // memories then never go stale while a band is soloed or listened to.
+    sharedCrossover.process (mainBlock);
     routeBands (buffer, mainBlock, dryBlock, detectorBlock, n);
 
     mainMidSide.getOutputEncoder().process (mainBlock);

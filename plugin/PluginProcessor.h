@@ -6,6 +6,7 @@
 #include "DynamicFilter.h"
 #include "LookaheadDelay.h"
 #include "PluginState.h"
+#include "SharedCrossover.h"
 #include "SharedConstants.h"
 #include "SpectrumAnalyzer.h"
 
@@ -95,6 +96,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     juce::ValueTree rootTree;
     juce::OwnedArray<DynamicFilter> bands;
+    SharedCrossover sharedCrossover { bands };
     juce::AudioBuffer<float> crossfadeBuffer;
     std::vector<zov::SignalTap<float>*> bandSignalTaps;
 

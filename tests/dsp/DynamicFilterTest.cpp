@@ -15,6 +15,8 @@ constexpr double defaultCutoffs[] = { 60.0, 350.0, 1500.0, 7000.0 };
 // Channels of a test sine start this many radians apart, so they differ.
 constexpr double channelPhase = 0.4;
 
+using zov_test::dftMagnitude;
+using zov_test::logFrequencies;
 using zov_test::makeSine;
 using zov_test::maxDifference;
 
@@ -48,28 +50,6 @@ double expectedBandMagnitude (int band, double f, double fs)
         magnitude *= lowPassMagnitude (f, defaultCutoffs[k], fs);
 
     return magnitude;
-}
-
-double dftMagnitude (const std::vector<double>& signal, double f, double fs)
-{
-    const auto step = std::polar (1.0, -2.0 * pi * f / fs);
-    std::complex<double> phasor (1.0, 0.0), sum;
-
-    for (auto x : signal)
-    {
-        sum += x * phasor;
-        phasor *= step;
-    }
-
-    return std::abs (sum);
-}
-
-std::vector<double> logFrequencies (double from, double to, int count)
-{
-    std::vector<double> result;
-    for (int i = 0; i < count; ++i)
-        result.push_back (from * std::pow (to / from, (double) i / (count - 1)));
-    return result;
 }
 
 template <typename Fn>

@@ -354,7 +354,9 @@ TEST (MultiStateFilter, MatchesJuceDoubleIirFiltersRoundedPerPass)
         { MSFilterType::ButterworthLowPass, 3, 1, 4 },
         { MSFilterType::Peak, 2, 1, 2 },
     };
-    const int blockSizes[] = { 1, 7, 64, 200, 3, 512 };
+    // A long first block: from there on no memory lies within JUCE's snapping threshold
+    // of 1e-8, which the sections no longer use (they snap far lower).
+    const int blockSizes[] = { 64, 7, 1, 200, 3, 512 };
     constexpr int sectionsPerPass = 4;
 
     for (const auto& c : cases)

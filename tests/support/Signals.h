@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <vector>
 
 namespace zov_test
 {
@@ -57,6 +59,30 @@ inline double rms (const juce::AudioBuffer<float>& buffer, int channel, int star
     for (int i = start; i < end; ++i)
         sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
     return std::sqrt (sum / std::max (1, end - start));
+}
+
+/** Magnitude of the signal's discrete-time Fourier transform at f Hz. */
+inline double dftMagnitude (const std::vector<double>& signal, double f, double fs)
+{
+    const auto step = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / fs);
+    std::complex<double> phasor (1.0, 0.0), sum;
+
+    for (auto x : signal)
+    {
+        sum += x * phasor;
+        phasor *= step;
+    }
+
+    return std::abs (sum);
+}
+
+/** count frequencies from `from` to `to`, evenly spaced on a logarithmic scale. */
+inline std::vector<double> logFrequencies (double from, double to, int count)
+{
+    std::vector<double> result;
+    for (int i = 0; i < count; ++i)
+        result.push_back (from * std::pow (to / from, (double) i / (count - 1)));
+    return result;
 }
 
 inline float peak (const juce::AudioBuffer<float>& buffer, int start = 0)

@@ -10,7 +10,8 @@ namespace zov
     register. Coefficients, memories and arithmetic are double; samples are widened on
     entry to a pass and rounded back to float on leaving it: float memories lose enough precision in low-cutoff sections at high
     sample rates to move the crossover's sum off flat by about 0.01 dB. Transposed direct
-    form II, tiny memories snapped to zero at the end of each block. First-order sections
+    form II, tiny memories snapped to zero at the end of each block (see snapLimit).
+    First-order sections
     (three stored values) run as biquads with b2 = a2 = 0. */
 struct FilterSectionSet
 {
@@ -37,11 +38,35 @@ struct FilterSectionSet
     /** Runs every section in order over at most numChannels channels of the block. */
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
-private:
+    /** first.process (block), then second.process (block), with the samples kept in
+        double between the two. Two sets of two sections over a stereo block run as one
+        pipelined AVX2 pass where enabled: the second set's sections work one sample
+        behind the first's, so all four lanes are busy; otherwise up to four sections
+        run as one SSE2 pair pass. Each set keeps its memories. */
+    static void processInSeries (FilterSectionSet& first, FilterSectionSet& second,
+                                 const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    /** Memories within +-snapLimit are zeroed at the end of every block, so a decay
+        into silence ends at zero instead of in denormals. Far below the float
+        threshold of 1e-8: a low cutoff at a high rate keeps memories around 1e-9 of
+        the signal level, and snapping those at the end of short blocks silenced the
+        lowest band. */
+    static constexpr double snapLimit = 1.0e-20;
+
+    static double snapToZero (double value) noexcept
+    {
+        return value < -snapLimit || value > snapLimit ? value : 0.0;
+    }
+
+    /** Normalised coefficients of one section; first-order sections have b2 = a2 = 0. */
     struct Biquad
     {
         double b0, b1, b2, a1, a2;
     };
+
+    Biquad getBiquad (int index) const noexcept { return readCoefficients (*sections.getUnchecked (index)); }
+
+private:
 
     static constexpr int sectionsPerPass = 4;
 
@@ -50,6 +75,10 @@ private:
     template <int NumSections>
     static void processPass (float* channel, size_t numSamples, const Biquad* biquads,
                              double* memory, size_t memoryStride) noexcept;
+
+    template <int NumSections>
+    static void processPairPassWide (float* left, float* right, size_t numSamples, const Biquad* biquads,
+                                     double* memory, size_t memoryStride) noexcept;
 
     template <int NumSections>
     static void processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,

@@ -197,6 +197,46 @@ void MultiStateFilter<OwnsBuffer>::prepareImpl (const juce::dsp::ProcessSpec& sp
 template <bool OwnsBuffer>
 void MultiStateFilter<OwnsBuffer>::processImpl (juce::dsp::AudioBlock<float> block) noexcept
 {
+    updateLiveCoefficients();
+
+    if (liveEnabled && ! liveSections.sections.isEmpty())
+        liveSections.process (block);
+}
+
+template <bool OwnsBuffer>
+void MultiStateFilter<OwnsBuffer>::processInSeries (MultiStateFilter& first, MultiStateFilter& second,
+                                                   juce::dsp::AudioBlock<float> block) noexcept
+{
+    if (! first.isSettled() || ! second.isSettled())
+    {
+        first.process (block);
+        second.process (block);
+        return;
+    }
+
+    first.updateLiveCoefficients();
+    second.updateLiveCoefficients();
+
+    // Each skips an empty set, as processImpl does.
+    if (first.liveSections.sections.isEmpty() || second.liveSections.sections.isEmpty())
+    {
+        first.liveSections.process (block);
+        second.liveSections.process (block);
+        return;
+    }
+
+    FilterSectionSet::processInSeries (first.liveSections, second.liveSections, block);
+}
+
+template <bool OwnsBuffer>
+bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
+{
+    return ! busy.load() && liveEnabled && ! this->isAnyParameterFlagRaised();
+}
+
+template <bool OwnsBuffer>
+void MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
+{
     if (! busy.load())
     {
         const auto gain = requestedGain.load();
@@ -214,9 +254,6 @@ void MultiStateFilter<OwnsBuffer>::processImpl (juce::dsp::AudioBlock<float> blo
             responseChanged.exchange (true);
         }
     }
-
-    if (liveEnabled && ! liveSections.sections.isEmpty())
-        liveSections.process (block);
 }
 
 template class MultiStateFilter<false>;

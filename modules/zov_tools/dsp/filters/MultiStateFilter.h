@@ -43,6 +43,19 @@ public:
 
     void processImpl (juce::dsp::AudioBlock<float> block) noexcept;
 
+    /** Audio thread: what processImpl does before filtering, for an owner that runs
+        the live sections' coefficients itself: redesigns them in place when the
+        requested frequency moved. */
+    void updateLiveCoefficients() noexcept;
+
+    /** Audio thread: first.process (block), then second.process (block), run as one
+        chain of sections while neither has a change in flight. */
+    static void processInSeries (MultiStateFilter& first, MultiStateFilter& second, juce::dsp::AudioBlock<float> block) noexcept;
+
+    /** Audio thread: no type change or switch is in flight and the filter is on, so
+        the live sections are what processImpl would play this block. */
+    bool isSettled() const noexcept;
+
     MSFilterType getType() const noexcept { return type.load(); }
     float getRequestedFrequency() const noexcept { return requestedFrequency.load(); }
     double getSampleRate() const noexcept { return (double) sampleRate.load(); }

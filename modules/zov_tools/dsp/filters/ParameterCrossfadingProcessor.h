@@ -97,6 +97,16 @@ public:
         return found != parameters.end() && found->second.changed.load();
     }
 
+    /** Audio thread: whether the next block would crossfade. No map lookups. */
+    bool isAnyParameterFlagRaised() const noexcept
+    {
+        for (auto* parameter : parametersInOrder)
+            if (parameter->changed.load (std::memory_order_relaxed))
+                return true;
+
+        return false;
+    }
+
     juce::AudioBuffer<float>& getCrossfadeBuffer() noexcept { return crossfadeBuffer; }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
+#include "WideLanes.h"
 #include "ParameterCrossfadingProcessor.h"
 #include "SynchronousCoefficients.h"
 #include "FilterWithDrawableResponse.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DynamicFilter.h"
+
+/** The five bands' crossover filters run as one network over the full-band signal.
+
+    Band n's crossover is a product of sections at the four cutoffs, and products of
+    linear sections commute: the low-passes at the upper cutoffs, which the lower bands
+    share, and the all-passes at the lower cutoffs, which the upper bands share, run
+    once for every band that has them (22 sections per channel instead of 34). Each
+    pass of the network runs two sections on both channels at once (four doubles;
+    AVX2 where the processor has it, two SSE2 pairs otherwise), and samples are
+    rounded to float only once, into the band buffers.
+
+    The coefficients are those of the bands' own band filters, taken per cutoff from
+    one band that has the design (the processor moves a cutoff in every band at once).
+    While any band filter differs from the crossover's design or has a change of type
+    in flight, the network stands aside and the bands run their own band filters. */
+class SharedCrossover
+{
+public:
+    static constexpr int numPasses = 11;
+
+    /** Coefficients of one pass: lanes 0 and 1 are the left and right channel of its
+        first section, lanes 2 and 3 those of its second section. */
+    struct PassCoefficients
+    {
+        alignas (32) double b0[4], b1[4], b2[4], a1[4], a2[4];
+    };
+
+    struct PassMemory
+    {
+        alignas (32) double s1[4], s2[4];
+    };
+
+    explicit SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed);
+
+    /** Preparation: clears the network's memories. */
+    void reset() noexcept;
+
+    /** Audio thread, before the bands process the block: when the bands' band filters
+        fit the network, writes every band's crossover output into its band buffer and
+        tells the bands so; otherwise tells them to filter on their own. Returns whether
+        the network ran. */
+    bool process (const juce::dsp::AudioBlock<float>& input) noexcept;
+
+private:
+    bool fits (size_t numChannels, size_t numSamples) const noexcept;
+    void gatherCoefficients() noexcept;
+
+    juce::OwnedArray<DynamicFilter>& bands;
+    std::array<PassCoefficients, numPasses> coefficients {};
+    std::array<PassMemory, numPasses> memories {};
+    bool ranLastBlock = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SharedCrossover)
+};
