@@ -21,7 +21,7 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mapfile -t names < <("$bench" --benchmark_list_tests | grep -E '^[A-Za-z]+Profile(/|$)' | grep -E -- "$pattern" || true)
+mapfile -t names < <("$bench" --benchmark_list_tests | grep -E '^[A-Za-z0-9_]+Profile(/|$)' | grep -E -- "$pattern" || true)
 [[ ${#names[@]} -gt 0 ]] || { echo "no profile benchmark matches '$pattern'" >&2; exit 1; }
 
 printf '%-28s %16s %12s %14s\n' benchmark instructions units per-unit
