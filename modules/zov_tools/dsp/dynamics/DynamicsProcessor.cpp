@@ -12,6 +12,25 @@ double smoothingCoefficient (float ms, float sampleRate) noexcept
     return ms > 0.0f ? 1.0 - std::exp (-1.0 / (0.001 * (double) ms * (double) sampleRate)) : 1.0;
 }
 
+// A gain in dB limited to what the linear conversion accepts.
+float limitForConversion (float dB) noexcept
+{
+    return std::min (std::max (dB, FastDecibels::lowestDecibels), FastDecibels::highestDecibels);
+}
+
+// A level (>= 0, or NaN) limited to maximumLevel; NaN reads as the maximum. Done on
+// the bits, which order like the values here: a float comparison would keep the
+// level loops from vectorising.
+float limitLevel (float level) noexcept
+{
+    std::int32_t bits, maximumBits;
+    std::memcpy (&bits, &level, sizeof (bits));
+    std::memcpy (&maximumBits, &maximumLevel, sizeof (maximumBits));
+    bits = std::min (bits, maximumBits);
+    std::memcpy (&level, &bits, sizeof (level));
+    return level;
+}
+
 // Copies a setting into its applied value; true when that changed it (always while
 // the applied value is NaN).
 bool takeChange (const std::atomic<float>& setting, float& applied) noexcept
@@ -177,7 +196,7 @@ void DynamicsProcessor::computeLevels (const juce::dsp::AudioBlock<float>& detec
         for (int i = 0; i < numSamples; ++i)
         {
             const auto x = std::max (std::abs (a[i]), std::abs (b[i]));
-            out[i] = x < maximumLevel ? x : maximumLevel;
+            out[i] = limitLevel (x);
         }
     }
     else if (numChannels == 1)
@@ -187,7 +206,7 @@ void DynamicsProcessor::computeLevels (const juce::dsp::AudioBlock<float>& detec
         for (int i = 0; i < numSamples; ++i)
         {
             const auto x = std::abs (a[i]);
-            out[i] = x < maximumLevel ? x : maximumLevel;
+            out[i] = limitLevel (x);
         }
     }
     else
@@ -224,13 +243,40 @@ void DynamicsProcessor::applyRms (int numSamples) noexcept
     rmsSum = sum;
 }
 
-void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
+void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noexcept
 {
-    const auto* levelDb = levels.data();
-    auto* gain = gains.data();
+    auto* value = levels.data();
     const auto fall = envelopeFallCoefficient;
-    const auto punchStart = punchEnabled ? punchLength : 0;
     auto env = envelope;
+
+    // The envelope works on a level offset by 100 dB so that it stays positive; its
+    // rise coefficient is 0, so it jumps up and decays down. Only this runs per sample.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto e = value[i];
+        const auto decay = (env - e) * fall;
+        env = e + (decay > 0.0f ? decay : 0.0f);
+        value[i] = env;
+    }
+
+    envelope = env;
+
+    const auto slope = law.slope, overMin = law.overMin, overMax = law.overMax;
+
+    for (int i = 0; i < numSamples; ++i)
+        value[i] = slope * std::min (std::max (value[i] - 100.0f, overMin), overMax);
+}
+
+template <bool attackRaisesGain, bool mayWait>
+void DynamicsProcessor::computeGains (int numSamples) noexcept
+{
+    // Everything the loop reads lives in locals: the float stores below could otherwise
+    // alias the members and force reloads every sample.
+    const auto* targets = levels.data();
+    auto* gain = gains.data();
+    const double coefficients[2] = { releaseCoefficient, attackCoefficient };
+    const auto punchStart = punchEnabled ? punchLength : 0;
+    const auto hold = holdLength;
     auto g = currentGain;
     auto attacking = wasAttacking;
     auto counter = holdCounter;
@@ -238,35 +284,92 @@ void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexce
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // The envelope works on a level offset by 100 dB so that it stays positive;
-        // its rise coefficient is 0, so it jumps up and decays down.
-        const auto e = std::abs (levelDb[i] + law.thresholdOffset);
-        env = e + std::max (0.0f, (env - e) * fall);
-        const auto over = env - 100.0f;
-        const auto target = (double) (law.slope * std::min (std::max (over, law.overMin), law.overMax));
+        const auto difference = (double) targets[i] - g;
+        const auto attack = attackRaisesGain ? difference > 0.0 : difference < 0.0;
 
-        const auto attack = law.attackDirection * (target - g) > 0.0;
-
-        if (attack != attacking)
+        if constexpr (mayWait)
         {
+            if (attack != attacking)
+            {
+                attacking = attack;
+                coefficient = coefficients[attack];
+                counter = attack ? punchStart : hold;
+            }
+
+            if (counter < 1)
+                g += difference * coefficient;
+            else
+                --counter;
+        }
+        else
+        {
+            // Nothing to wait for: the phase only picks the coefficient.
             attacking = attack;
-            coefficient = attack ? attackCoefficient : releaseCoefficient;
-            counter = attack ? punchStart : holdLength;
+            g += difference * coefficients[attack];
         }
 
-        if (counter < 1)
-            g += (target - g) * coefficient;
-        else
-            --counter;
-
-        gain[i] = (float) std::min (std::max (g, (double) FastDecibels::lowestDecibels), (double) FastDecibels::highestDecibels);
+        gain[i] = (float) g;
     }
 
-    envelope = env;
+    if constexpr (! mayWait)
+        coefficient = coefficients[attacking];
+
     currentGain = g;
     wasAttacking = attacking;
     holdCounter = counter;
     coefficientInUse = coefficient;
+}
+
+void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
+{
+    // The per-sample phase bookkeeping is needed while a counter may run (one left from
+    // an earlier block still counts down) and while the coefficient in use is not the
+    // phase's own: preparation and time changes leave it until the next phase change.
+    const auto mayWait = holdLength >= 1 || (punchEnabled && punchLength >= 1) || holdCounter >= 1
+                      || coefficientInUse != (wasAttacking ? attackCoefficient : releaseCoefficient);
+
+    if (law.attackDirection > 0.0f)
+        mayWait ? computeGains<true, true> (numSamples) : computeGains<true, false> (numSamples);
+    else
+        mayWait ? computeGains<false, true> (numSamples) : computeGains<false, false> (numSamples);
+}
+
+void DynamicsProcessor::applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept
+{
+    const auto* dB = gains.data();
+    const auto numChannels = block.getNumChannels();
+
+    auto gainAt = [dB] (int i) { return FastDecibels::decibelsToGain (dB[i], minimumDb); };
+
+    if (numChannels == 2)
+    {
+        auto* a = block.getChannelPointer (0) + start;
+        auto* b = block.getChannelPointer (1) + start;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto g = gainAt (i);
+            a[i] *= g;
+            b[i] *= g;
+        }
+    }
+    else if (numChannels == 1)
+    {
+        auto* a = block.getChannelPointer (0) + start;
+
+        for (int i = 0; i < numSamples; ++i)
+            a[i] *= gainAt (i);
+    }
+    else if (numChannels > 2)
+    {
+        auto* linear = gains.data();
+
+        for (int i = 0; i < numSamples; ++i)
+            linear[i] = gainAt (i);
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, linear, numSamples);
+    }
 }
 
 void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept
@@ -275,7 +378,6 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
 
     const auto capacity = (int) levels.size();
     const auto numSamples = (int) std::min (block.getNumSamples(), detector.getNumSamples());
-    const auto numChannels = block.getNumChannels();
 
     if (capacity == 0)
     {
@@ -296,21 +398,33 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
         if (appliedRmsWindow > 1)
             applyRms (count);
 
-        FastDecibels::levelsToDecibels (levels.data(), count, minimumDb);
+        // The envelope's input: the level in dB, offset so that the threshold sits at
+        // 100. Written out here: behind a call the loop does not vectorise.
+        auto* level = levels.data();
+        const auto offset = law.thresholdOffset;
+
+        for (int i = 0; i < count; ++i)
+            level[i] = std::abs (FastDecibels::levelToDecibels (level[i], minimumDb) + offset);
+
+        computeTargets (law, count);
         computeGains (law, count);
 
+        // Limiting keeps order, so these are the extremes of the limited gains.
         const auto range = juce::FloatVectorOperations::findMinAndMax (gains.data(), count);
-        lowest = std::min (lowest, range.getStart());
-        highest = std::max (highest, range.getEnd());
+        const auto chunkLowest = limitForConversion (range.getStart()), chunkHighest = limitForConversion (range.getEnd());
+        lowest = std::min (lowest, chunkLowest);
+        highest = std::max (highest, chunkHighest);
 
         // A band at rest sits at exactly 0 dB: nothing to apply.
-        if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
+        if (chunkLowest == 0.0f && chunkHighest == 0.0f)
             continue;
 
-        FastDecibels::decibelsToGains (gains.data(), count, minimumDb);
+        // Only extreme upward expansion leaves the range the linear conversion accepts.
+        if (chunkLowest != range.getStart() || chunkHighest != range.getEnd())
+            for (int i = 0; i < count; ++i)
+                gains[(size_t) i] = limitForConversion (gains[(size_t) i]);
 
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, gains.data(), count);
+        applyGains (block, (size_t) start, count);
     }
 
     blockExtremeGain = law.tracksMaximum ? highest : lowest;

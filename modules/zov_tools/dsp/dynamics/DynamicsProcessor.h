@@ -76,7 +76,14 @@ private:
     void processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept;
     void computeLevels (const juce::dsp::AudioBlock<float>& detector, size_t start, int numSamples) noexcept;
     void applyRms (int numSamples) noexcept;
+    /** Envelope inputs in levels to target gains in dB, in place. */
+    void computeTargets (const GainLaw& law, int numSamples) noexcept;
+    /** Target gains to smoothed gains in dB. */
     void computeGains (const GainLaw& law, int numSamples) noexcept;
+    template <bool attackRaisesGain, bool mayWait>
+    void computeGains (int numSamples) noexcept;
+    /** Multiplies every channel of the block by the gains in dB. */
+    void applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept;
     int lengthInSamples (float ms) const noexcept;
     int windowLengthFor (float clampedMs) const noexcept;
 
@@ -109,7 +116,7 @@ private:
     double coefficientInUse = 1.0;
     double blockExtremeGain = 0.0;
 
-    std::vector<float> levels, gains; // per-sample level, then dB, then gain
+    std::vector<float> levels, gains; // per-sample level, then envelope input; gain in dB
     std::vector<float> rmsRing;
     int rmsPosition = 0;
     double rmsSum = 0.0; // double: float accumulation drifts and can go negative
