@@ -183,6 +183,9 @@ void runBoth (Live& live, Earlier& earlier, const juce::AudioBuffer<float>& dete
 
 const double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
 
+// The baseline build of the vector passes, and the widest this processor runs.
+const bool vectorBuilds[] = { false, true };
+
 // 1500 is longer than the prepared maximum: processed in pieces.
 const int blockSizes[] = { 1, 7, 64, 512, maxBlockSize, 1500 };
 
@@ -192,6 +195,7 @@ auto gainComputerReadout = [] (const auto& p) { return p.getBlockExtremeGain(); 
 
 TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
 {
+    for (bool wide : vectorBuilds)
     for (const auto& settings : settingGroups)
         for (auto rate : sampleRates)
         {
@@ -207,8 +211,9 @@ TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
                 for (auto blockSize : blockSizes)
                 {
                     SCOPED_TRACE (std::string (settings.name) + ", " + nameOf (signal) + ", " + std::to_string ((int) rate) + " Hz, blocks of "
-                                  + std::to_string (blockSize));
+                                  + std::to_string (blockSize) + (wide ? ", widest vectors" : ", baseline vectors"));
                     zov::DynamicsProcessor live;
+                    live.setWideVectorsAllowed (wide);
                     zov_reference::DynamicsProcessor earlier;
                     apply (live, settings);
                     apply (earlier, settings);
@@ -231,14 +236,16 @@ TEST (GainComputerEquivalence, SettingsChangedBetweenBlocks)
     // setting takes over mid-flight from another's gain, envelope, hold and RMS state.
     const int blockPatterns[][4] = { { 64, 64, 64, 64 }, { 1, 7, 300, 513 }, { 512, 1024, 1500, 33 } };
 
+    for (bool wide : vectorBuilds)
     for (auto rate : sampleRates)
         for (const auto& pattern : blockPatterns)
             for (int changeEvery : { 1, 3 })
             {
                 SCOPED_TRACE (std::to_string ((int) rate) + " Hz, blocks from " + std::to_string (pattern[0]) + ", change every "
-                              + std::to_string (changeEvery));
+                              + std::to_string (changeEvery) + (wide ? ", widest vectors" : ", baseline vectors"));
                 const auto detector = makeDetector (Signal::everything, 2, (int) (0.5 * rate), rate);
                 zov::DynamicsProcessor live;
+                live.setWideVectorsAllowed (wide);
                 zov_reference::DynamicsProcessor earlier;
                 apply (live, settingGroups[0]);
                 apply (earlier, settingGroups[0]);
@@ -268,12 +275,17 @@ TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
     using Live = zov::StereoCompressor<true>;
     using Earlier = zov_reference::StereoCompressor<true>;
 
+    for (bool wide : vectorBuilds)
     for (auto rate : sampleRates)
         for (int detectorChannels : { 1, 2 })
         {
-            SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels));
+            SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels)
+                          + (wide ? ", widest vectors" : ", baseline vectors"));
             Live live;
             Earlier earlier;
+
+            for (int i = 0; i < 2; ++i)
+                live.getProcessor (i).setWideVectorsAllowed (wide);
 
             auto configure = [&] (int firstGroup)
             {

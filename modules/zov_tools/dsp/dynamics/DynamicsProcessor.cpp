@@ -2,8 +2,6 @@ namespace zov
 {
 namespace
 {
-constexpr float minimumDb = -100.0f;
-constexpr float maximumLevel = 200.0f; // about +46 dB
 constexpr float maximumRmsWindowMs = 1000.0f;
 
 // One-pole coefficient for a time constant; 0 ms or less means no smoothing.
@@ -16,19 +14,6 @@ double smoothingCoefficient (float ms, float sampleRate) noexcept
 float limitForConversion (float dB) noexcept
 {
     return std::min (std::max (dB, FastDecibels::lowestDecibels), FastDecibels::highestDecibels);
-}
-
-// A level (>= 0, or NaN) limited to maximumLevel; NaN reads as the maximum. Done on
-// the bits, which order like the values here: a float comparison would keep the
-// level loops from vectorising.
-float limitLevel (float level) noexcept
-{
-    std::int32_t bits, maximumBits;
-    std::memcpy (&bits, &level, sizeof (bits));
-    std::memcpy (&maximumBits, &maximumLevel, sizeof (maximumBits));
-    bits = std::min (bits, maximumBits);
-    std::memcpy (&level, &bits, sizeof (level));
-    return level;
 }
 
 // Copies a setting into its applied value; true when that changed it (always while
@@ -68,6 +53,7 @@ void DynamicsProcessor::setRmsWindow (float ms) noexcept
 
 void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 {
+    kernels = wideVectorsAllowed ? &GainComputerKernels::widest() : &GainComputerKernels::baseline();
     const auto fs = (float) newSampleRate;
     sampleRate.store (fs);
 
@@ -187,32 +173,12 @@ void DynamicsProcessor::computeLevels (const juce::dsp::AudioBlock<float>& detec
     auto* out = levels.data();
     const auto numChannels = std::min<size_t> (detector.getNumChannels(), 2);
 
-    // Written so that NaN and infinity read as the loudest level.
     if (numChannels == 2)
-    {
-        const auto* a = detector.getChannelPointer (0) + start;
-        const auto* b = detector.getChannelPointer (1) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = std::max (std::abs (a[i]), std::abs (b[i]));
-            out[i] = limitLevel (x);
-        }
-    }
+        kernels->stereoLevels (detector.getChannelPointer (0) + start, detector.getChannelPointer (1) + start, out, numSamples);
     else if (numChannels == 1)
-    {
-        const auto* a = detector.getChannelPointer (0) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = std::abs (a[i]);
-            out[i] = limitLevel (x);
-        }
-    }
+        kernels->monoLevels (detector.getChannelPointer (0) + start, out, numSamples);
     else
-    {
         std::fill (out, out + numSamples, 0.0f);
-    }
 }
 
 void DynamicsProcessor::applyRms (int numSamples) noexcept
@@ -251,20 +217,18 @@ void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noex
 
     // The envelope works on a level offset by 100 dB so that it stays positive; its
     // rise coefficient is 0, so it jumps up and decays down. Only this runs per sample.
+    // Taking the larger of the input and the decayed value equals adding a decay
+    // limited to >= 0 (both inputs are >= 0), and needs no branch.
+   #pragma GCC unroll 4
     for (int i = 0; i < numSamples; ++i)
     {
         const auto e = value[i];
-        const auto decay = (env - e) * fall;
-        env = e + (decay > 0.0f ? decay : 0.0f);
+        env = std::max (e, e + (env - e) * fall);
         value[i] = env;
     }
 
     envelope = env;
-
-    const auto slope = law.slope, overMin = law.overMin, overMax = law.overMax;
-
-    for (int i = 0; i < numSamples; ++i)
-        value[i] = slope * std::min (std::max (value[i] - 100.0f, overMin), overMax);
+    kernels->targets (value, numSamples, law.slope, law.overMin, law.overMax);
 }
 
 template <bool attackRaisesGain, bool mayWait>
@@ -336,39 +300,22 @@ void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexce
 
 void DynamicsProcessor::applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept
 {
-    const auto* dB = gains.data();
     const auto numChannels = block.getNumChannels();
-
-    auto gainAt = [dB] (int i) { return FastDecibels::decibelsToGain (dB[i], minimumDb); };
 
     if (numChannels == 2)
     {
-        auto* a = block.getChannelPointer (0) + start;
-        auto* b = block.getChannelPointer (1) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto g = gainAt (i);
-            a[i] *= g;
-            b[i] *= g;
-        }
+        kernels->applyToStereo (gains.data(), block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, numSamples);
     }
     else if (numChannels == 1)
     {
-        auto* a = block.getChannelPointer (0) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-            a[i] *= gainAt (i);
+        kernels->applyToMono (gains.data(), block.getChannelPointer (0) + start, numSamples);
     }
     else if (numChannels > 2)
     {
-        auto* linear = gains.data();
-
-        for (int i = 0; i < numSamples; ++i)
-            linear[i] = gainAt (i);
+        FastDecibels::decibelsToGains (gains.data(), numSamples, GainComputerKernels::floorDb);
 
         for (size_t ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, linear, numSamples);
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, gains.data(), numSamples);
     }
 }
 
@@ -398,13 +345,8 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
         if (appliedRmsWindow > 1)
             applyRms (count);
 
-        // The envelope's input: the level in dB, offset so that the threshold sits at
-        // 100. Written out here: behind a call the loop does not vectorise.
-        auto* level = levels.data();
-        const auto offset = law.thresholdOffset;
-
-        for (int i = 0; i < count; ++i)
-            level[i] = std::abs (FastDecibels::levelToDecibels (level[i], minimumDb) + offset);
+        // The envelope's input: the level in dB, offset so that the threshold sits at 100.
+        kernels->envelopeInputs (levels.data(), count, law.thresholdOffset);
 
         computeTargets (law, count);
         computeGains (law, count);
