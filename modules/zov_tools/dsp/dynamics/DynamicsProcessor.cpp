@@ -68,6 +68,7 @@ void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 
     levels.assign ((size_t) std::max (0, maxBlockSize), 0.0f);
     gains.assign (levels.size(), 0.0f);
+    smoothedGains.assign (levels.size(), 0.0);
     rmsRing.assign ((size_t) std::max (0, (int) fs), 0.0f);
 
     rmsWindowSamples.store (windowLengthFor (rmsWindowMs.load()));
@@ -228,7 +229,7 @@ void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noex
     }
 
     envelope = env;
-    kernels->targets (value, numSamples, law.slope, law.overMin, law.overMax);
+    kernels->targets (value, smoothedGains.data(), numSamples, law.slope, law.overMin, law.overMax);
 }
 
 template <bool attackRaisesGain, bool mayWait>
@@ -236,8 +237,7 @@ void DynamicsProcessor::computeGains (int numSamples) noexcept
 {
     // Everything the loop reads lives in locals: the float stores below could otherwise
     // alias the members and force reloads every sample.
-    const auto* targets = levels.data();
-    auto* gain = gains.data();
+    auto* gain = smoothedGains.data(); // targets in, gains out
     const double coefficients[2] = { releaseCoefficient, attackCoefficient };
     const auto punchStart = punchEnabled ? punchLength : 0;
     const auto hold = holdLength;
@@ -246,9 +246,10 @@ void DynamicsProcessor::computeGains (int numSamples) noexcept
     auto counter = holdCounter;
     auto coefficient = coefficientInUse;
 
+   #pragma GCC unroll 2
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto difference = (double) targets[i] - g;
+        const auto difference = gain[i] - g;
         const auto attack = attackRaisesGain ? difference > 0.0 : difference < 0.0;
 
         if constexpr (mayWait)
@@ -272,7 +273,7 @@ void DynamicsProcessor::computeGains (int numSamples) noexcept
             g += difference * coefficients[attack];
         }
 
-        gain[i] = (float) g;
+        gain[i] = g;
     }
 
     if constexpr (! mayWait)
@@ -350,6 +351,7 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
 
         computeTargets (law, count);
         computeGains (law, count);
+        kernels->narrow (smoothedGains.data(), gains.data(), count);
 
         // Limiting keeps order, so these are the extremes of the limited gains.
         const auto range = juce::FloatVectorOperations::findMinAndMax (gains.data(), count);

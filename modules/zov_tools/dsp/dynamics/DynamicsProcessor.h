@@ -80,9 +80,9 @@ private:
     void processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept;
     void computeLevels (const juce::dsp::AudioBlock<float>& detector, size_t start, int numSamples) noexcept;
     void applyRms (int numSamples) noexcept;
-    /** Envelope inputs in levels to target gains in dB, in place. */
+    /** Envelope inputs in levels to target gains in dB in smoothedGains. */
     void computeTargets (const GainLaw& law, int numSamples) noexcept;
-    /** Target gains to smoothed gains in dB. */
+    /** Target gains to smoothed gains in dB, in place. */
     void computeGains (const GainLaw& law, int numSamples) noexcept;
     template <bool attackRaisesGain, bool mayWait>
     void computeGains (int numSamples) noexcept;
@@ -123,7 +123,9 @@ private:
     double coefficientInUse = 1.0;
     double blockExtremeGain = 0.0;
 
-    std::vector<float> levels, gains; // per-sample level, then envelope input; gain in dB
+    std::vector<float> levels;         // per-sample level, envelope input, then envelope
+    std::vector<double> smoothedGains; // target gain in dB, then smoothed gain
+    std::vector<float> gains;          // smoothed gain in dB as applied
     std::vector<float> rmsRing;
     int rmsPosition = 0;
     double rmsSum = 0.0; // double: float accumulation drifts and can go negative

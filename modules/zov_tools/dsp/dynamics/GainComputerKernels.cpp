@@ -38,10 +38,17 @@ namespace
         data[i] = std::abs (FastDecibels::levelToDecibels (data[i], GainComputerKernels::floorDb) + offset);
 }
 
-[[gnu::always_inline]] inline void targetsBody (float* data, int numSamples, float slope, float overMin, float overMax) noexcept
+[[gnu::always_inline]] inline void targetsBody (const float* envelope, double* targets, int numSamples,
+                                               float slope, float overMin, float overMax) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        data[i] = slope * std::min (std::max (data[i] - 100.0f, overMin), overMax);
+        targets[i] = (double) (slope * std::min (std::max (envelope[i] - 100.0f, overMin), overMax));
+}
+
+[[gnu::always_inline]] inline void narrowBody (const double* gains, float* narrowed, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        narrowed[i] = (float) gains[i];
 }
 
 [[gnu::always_inline]] inline void applyToStereoBody (const float* dB, float* a, float* b, int numSamples) noexcept
@@ -65,7 +72,8 @@ namespace baselineBuild
 void stereoLevels (const float* a, const float* b, float* l, int n) noexcept { stereoLevelsBody (a, b, l, n); }
 void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
 void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
-void targets (float* d, int n, float s, float lo, float hi) noexcept { targetsBody (d, n, s, lo, hi); }
+void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
+void narrow (const double* g, float* f, int n) noexcept { narrowBody (g, f, n); }
 void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
 void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace baselineBuild
@@ -79,7 +87,8 @@ namespace wideBuild
 [[gnu::target ("avx2")]] void stereoLevels (const float* a, const float* b, float* l, int n) noexcept { stereoLevelsBody (a, b, l, n); }
 [[gnu::target ("avx2")]] void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
 [[gnu::target ("avx2")]] void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
-[[gnu::target ("avx2")]] void targets (float* d, int n, float s, float lo, float hi) noexcept { targetsBody (d, n, s, lo, hi); }
+[[gnu::target ("avx2")]] void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
+[[gnu::target ("avx2")]] void narrow (const double* g, float* f, int n) noexcept { narrowBody (g, f, n); }
 [[gnu::target ("avx2")]] void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
 [[gnu::target ("avx2")]] void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace wideBuild
@@ -91,7 +100,7 @@ namespace wideBuild
 const GainComputerKernels& GainComputerKernels::baseline() noexcept
 {
     namespace k = baselineBuild;
-    static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::applyToStereo, k::applyToMono };
+    static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::narrow, k::applyToStereo, k::applyToMono };
     return kernels;
 }
 
@@ -99,7 +108,7 @@ const GainComputerKernels& GainComputerKernels::widest() noexcept
 {
    #if ZOV_GAIN_COMPUTER_WIDE_BUILD
     namespace k = wideBuild;
-    static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::applyToStereo, k::applyToMono };
+    static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::narrow, k::applyToStereo, k::applyToMono };
     static const bool hasAvx2 = juce::SystemStats::hasAVX2();
 
     if (hasAvx2)

@@ -20,8 +20,11 @@ struct GainComputerKernels
     /** Levels to the envelope's input in place: |dB + offset|. */
     void (*envelopeInputs) (float* data, int numSamples, float offset) noexcept;
 
-    /** Envelope values in place to target gains: slope * (value - 100 limited to [overMin, overMax]). */
-    void (*targets) (float* data, int numSamples, float slope, float overMin, float overMax) noexcept;
+    /** Envelope values to target gains: slope * (value - 100 limited to [overMin, overMax]). */
+    void (*targets) (const float* envelope, double* targets, int numSamples, float slope, float overMin, float overMax) noexcept;
+
+    /** Gains in dB to the float they are applied as. */
+    void (*narrow) (const double* gains, float* narrowed, int numSamples) noexcept;
 
     /** Multiplies one or two channels by the gains given in dB (within the range
         FastDecibels::decibelsToGains accepts). */
