@@ -232,11 +232,42 @@ void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noex
     kernels->targets (value, smoothedGains.data(), numSamples, law.slope, law.overMin, law.overMax);
 }
 
-template <bool attackRaisesGain, bool mayWait>
+namespace
+{
+template <bool attackRaisesGain>
+bool isAttack (double difference) noexcept
+{
+    return attackRaisesGain ? difference > 0.0 : difference < 0.0;
+}
+
+// Smooths gains in place from sample i on while they stay in the given phase; returns
+// where the phase changes (or the end).
+template <bool attackRaisesGain, bool attacking>
+int followPhase (double* gains, int i, int end, double& g, double coefficient) noexcept
+{
+    auto current = g;
+
+    for (; i < end; ++i)
+    {
+        const auto difference = gains[i] - current;
+
+        if (isAttack<attackRaisesGain> (difference) != attacking)
+            break;
+
+        current += difference * coefficient;
+        gains[i] = current;
+    }
+
+    g = current;
+    return i;
+}
+} // namespace
+
+template <bool attackRaisesGain>
 void DynamicsProcessor::computeGains (int numSamples) noexcept
 {
-    // Everything the loop reads lives in locals: the float stores below could otherwise
-    // alias the members and force reloads every sample.
+    // Everything the loop reads lives in locals: the stores could otherwise alias the
+    // members and force reloads every sample.
     auto* gain = smoothedGains.data(); // targets in, gains out
     const double coefficients[2] = { releaseCoefficient, attackCoefficient };
     const auto punchStart = punchEnabled ? punchLength : 0;
@@ -246,38 +277,36 @@ void DynamicsProcessor::computeGains (int numSamples) noexcept
     auto counter = holdCounter;
     auto coefficient = coefficientInUse;
 
-   #pragma GCC unroll 2
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
+        // Most samples stay in the phase of the one before with no counter running.
+        if (counter < 1)
+        {
+            i = attacking ? followPhase<attackRaisesGain, true> (gain, i, numSamples, g, coefficient)
+                          : followPhase<attackRaisesGain, false> (gain, i, numSamples, g, coefficient);
+
+            if (i == numSamples)
+                break;
+        }
+
+        // A phase change, or a sample that waits.
         const auto difference = gain[i] - g;
-        const auto attack = attackRaisesGain ? difference > 0.0 : difference < 0.0;
+        const auto attack = isAttack<attackRaisesGain> (difference);
 
-        if constexpr (mayWait)
+        if (attack != attacking)
         {
-            if (attack != attacking)
-            {
-                attacking = attack;
-                coefficient = coefficients[attack];
-                counter = attack ? punchStart : hold;
-            }
-
-            if (counter < 1)
-                g += difference * coefficient;
-            else
-                --counter;
-        }
-        else
-        {
-            // Nothing to wait for: the phase only picks the coefficient.
             attacking = attack;
-            g += difference * coefficients[attack];
+            coefficient = coefficients[attack];
+            counter = attack ? punchStart : hold;
         }
 
-        gain[i] = g;
-    }
+        if (counter < 1)
+            g += difference * coefficient;
+        else
+            --counter;
 
-    if constexpr (! mayWait)
-        coefficient = coefficients[attacking];
+        gain[i++] = g;
+    }
 
     currentGain = g;
     wasAttacking = attacking;
@@ -287,16 +316,10 @@ void DynamicsProcessor::computeGains (int numSamples) noexcept
 
 void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
 {
-    // The per-sample phase bookkeeping is needed while a counter may run (one left from
-    // an earlier block still counts down) and while the coefficient in use is not the
-    // phase's own: preparation and time changes leave it until the next phase change.
-    const auto mayWait = holdLength >= 1 || (punchEnabled && punchLength >= 1) || holdCounter >= 1
-                      || coefficientInUse != (wasAttacking ? attackCoefficient : releaseCoefficient);
-
     if (law.attackDirection > 0.0f)
-        mayWait ? computeGains<true, true> (numSamples) : computeGains<true, false> (numSamples);
+        computeGains<true> (numSamples);
     else
-        mayWait ? computeGains<false, true> (numSamples) : computeGains<false, false> (numSamples);
+        computeGains<false> (numSamples);
 }
 
 void DynamicsProcessor::applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept

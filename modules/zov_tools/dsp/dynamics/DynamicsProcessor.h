@@ -84,7 +84,7 @@ private:
     void computeTargets (const GainLaw& law, int numSamples) noexcept;
     /** Target gains to smoothed gains in dB, in place. */
     void computeGains (const GainLaw& law, int numSamples) noexcept;
-    template <bool attackRaisesGain, bool mayWait>
+    template <bool attackRaisesGain>
     void computeGains (int numSamples) noexcept;
     /** Multiplies every channel of the block by the gains in dB. */
     void applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept;
