@@ -247,6 +247,7 @@ int followPhase (double* gains, int i, int end, double& g, double coefficient) n
 {
     auto current = g;
 
+   #pragma GCC unroll 4
     for (; i < end; ++i)
     {
         const auto difference = gains[i] - current;
