@@ -82,7 +82,7 @@ struct FiveBandCompressors
     static constexpr int numBands = 5;
     static constexpr int profiledSamples = 3 * (int) sampleRate;
 
-    FiveBandCompressors()
+    explicit FiveBandCompressors (bool wideVectors)
     {
         for (int b = 0; b < numBands; ++b)
         {
@@ -97,6 +97,7 @@ struct FiveBandCompressors
                 p.setRelease (200.0f);
                 p.setPunch (0.1f);
                 p.setPunchEnabled (true);
+                p.setWideVectorsAllowed (wideVectors);
             }
 
             compressor.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, 2 });
@@ -137,13 +138,9 @@ struct FiveBandCompressors
     std::array<juce::AudioBuffer<float>, numBands> detectors, bands;
 };
 
-// For instruction counts of the gain computers alone, e.g.
-//   valgrind --tool=callgrind --toggle-collect='*profiledRender*'
-//       quillon_bench --benchmark_filter=gainComputersProfile
-// then divide the collected instructions by profiled_units (stereo samples).
-void gainComputersProfile (benchmark::State& state)
+void profileGainComputers (benchmark::State& state, bool wideVectors)
 {
-    FiveBandCompressors fixture;
+    FiveBandCompressors fixture (wideVectors);
     fixture.render ((int) sampleRate / 2); // first-block work outside the count
 
     for (auto _ : state)
@@ -151,4 +148,14 @@ void gainComputersProfile (benchmark::State& state)
 
     state.counters["profiled_units"] = FiveBandCompressors::profiledSamples;
 }
+
+// For instruction counts of the gain computers alone, e.g.
+//   valgrind --tool=callgrind --toggle-collect='*profiledRender*'
+//       quillon_bench --benchmark_filter=gainComputersProfile
+// then divide the collected instructions by profiled_units (stereo samples).
+void gainComputersProfile (benchmark::State& state) { profileGainComputers (state, true); }
 BENCHMARK (gainComputersProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The same with the baseline build of the vector passes: what hosts without AVX2 run.
+void gainComputersBaselineVectorsProfile (benchmark::State& state) { profileGainComputers (state, false); }
+BENCHMARK (gainComputersBaselineVectorsProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
