@@ -375,11 +375,10 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
 
         computeTargets (law, count);
         computeGains (law, count);
-        kernels->narrow (smoothedGains.data(), gains.data(), count);
+        const auto range = kernels->narrow (smoothedGains.data(), gains.data(), count);
 
         // Limiting keeps order, so these are the extremes of the limited gains.
-        const auto range = juce::FloatVectorOperations::findMinAndMax (gains.data(), count);
-        const auto chunkLowest = limitForConversion (range.getStart()), chunkHighest = limitForConversion (range.getEnd());
+        const auto chunkLowest = limitForConversion (range.lowest), chunkHighest = limitForConversion (range.highest);
         lowest = std::min (lowest, chunkLowest);
         highest = std::max (highest, chunkHighest);
 
@@ -388,7 +387,7 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
             continue;
 
         // Only extreme upward expansion leaves the range the linear conversion accepts.
-        if (chunkLowest != range.getStart() || chunkHighest != range.getEnd())
+        if (chunkLowest != range.lowest || chunkHighest != range.highest)
             for (int i = 0; i < count; ++i)
                 gains[(size_t) i] = limitForConversion (gains[(size_t) i]);
 

@@ -45,10 +45,38 @@ namespace
         targets[i] = (double) (slope * std::min (std::max (envelope[i] - 100.0f, overMin), overMax));
 }
 
-[[gnu::always_inline]] inline void narrowBody (const double* gains, float* narrowed, int numSamples) noexcept
+// Flips the magnitude bits of negative floats, so that the bit patterns, read as
+// signed integers, order like the values; its own inverse. Integer minima and maxima
+// vectorise where float ones do not.
+[[gnu::always_inline]] inline std::int32_t orderedKey (std::int32_t bits) noexcept
 {
+    return bits ^ ((bits >> 31) & 0x7fffffff);
+}
+
+[[gnu::always_inline]] inline GainComputerKernels::Extremes narrowBody (const double* gains, float* narrowed, int numSamples) noexcept
+{
+    auto lowest = std::numeric_limits<std::int32_t>::max(), highest = std::numeric_limits<std::int32_t>::min();
+
     for (int i = 0; i < numSamples; ++i)
-        narrowed[i] = (float) gains[i];
+    {
+        const auto gain = (float) gains[i];
+        narrowed[i] = gain;
+        std::int32_t bits;
+        std::memcpy (&bits, &gain, sizeof (bits));
+        const auto key = orderedKey (bits);
+        lowest = std::min (lowest, key);
+        highest = std::max (highest, key);
+    }
+
+    auto toFloat = [] (std::int32_t key)
+    {
+        const auto bits = orderedKey (key);
+        float value;
+        std::memcpy (&value, &bits, sizeof (value));
+        return value;
+    };
+
+    return { toFloat (lowest), toFloat (highest) };
 }
 
 [[gnu::always_inline]] inline void applyToStereoBody (const float* dB, float* a, float* b, int numSamples) noexcept
@@ -73,7 +101,15 @@ void stereoLevels (const float* a, const float* b, float* l, int n) noexcept { s
 void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
 void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
 void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
-void narrow (const double* g, float* f, int n) noexcept { narrowBody (g, f, n); }
+// SSE2 has no packed integer minimum and maximum; JUCE's float search is cheaper there.
+GainComputerKernels::Extremes narrow (const double* g, float* f, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        f[i] = (float) g[i];
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (f, n);
+    return { range.getStart(), range.getEnd() };
+}
 void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
 void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace baselineBuild
@@ -88,7 +124,7 @@ namespace wideBuild
 [[gnu::target ("avx2")]] void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
 [[gnu::target ("avx2")]] void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
 [[gnu::target ("avx2")]] void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
-[[gnu::target ("avx2")]] void narrow (const double* g, float* f, int n) noexcept { narrowBody (g, f, n); }
+[[gnu::target ("avx2")]] GainComputerKernels::Extremes narrow (const double* g, float* f, int n) noexcept { return narrowBody (g, f, n); }
 [[gnu::target ("avx2")]] void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
 [[gnu::target ("avx2")]] void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace wideBuild

@@ -23,8 +23,14 @@ struct GainComputerKernels
     /** Envelope values to target gains: slope * (value - 100 limited to [overMin, overMax]). */
     void (*targets) (const float* envelope, double* targets, int numSamples, float slope, float overMin, float overMax) noexcept;
 
-    /** Gains in dB to the float they are applied as. */
-    void (*narrow) (const double* gains, float* narrowed, int numSamples) noexcept;
+    struct Extremes
+    {
+        float lowest, highest;
+    };
+
+    /** Gains in dB to the float they are applied as; returns the smallest and largest
+        (numSamples >= 1; -0 counts as below 0). */
+    Extremes (*narrow) (const double* gains, float* narrowed, int numSamples) noexcept;
 
     /** Multiplies one or two channels by the gains given in dB (within the range
         FastDecibels::decibelsToGains accepts). */
