@@ -39,6 +39,7 @@ const Settings settingGroups[] = {
     { "upward 1:3, 6 dB", -20.0f, 1.0f / 3.0f, false, 6.0f, 10.0f, 100.0f, 0.0f, 0.0f, false, 0.0f },
     { "upward 1:12.1, 24 dB, hold", -35.0f, 1.0f / 12.1f, false, 24.0f, 3.0f, 60.0f, 20.0f, 2.0f, true, 0.0f },
     { "upward, no headroom", -20.0f, 0.5f, false, 0.0f, 1.0f, 40.0f, 0.0f, 0.0f, false, 0.0f },
+    { "upward past what the gain conversion takes", -60.0f, 1.0e-4f, false, 24.0f, 0.0f, 5.0f, 0.0f, 0.0f, false, 0.0f },
     { "downward 2:1", -30.0f, 2.0f, true, 6.0f, 1.0f, 30.0f, 0.0f, 0.0f, false, 0.0f },
     { "downward 12:1", -30.0f, 12.0f, true, 6.0f, 0.1f, 20.0f, 3.0f, 0.2f, true, 0.0f },
     { "downward 12:1, instant", -45.0f, 12.0f, true, 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f },
@@ -207,6 +208,8 @@ TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
                 // cover the single-channel level path.
                 const auto detectorChannels = (signal == Signal::everything || signal == Signal::veryQuiet) ? 1 : 2;
                 const auto detector = makeDetector (signal, detectorChannels, length, rate);
+                // Bands of one to three channels.
+                const auto bandChannels = 1 + (int) signal % 3;
 
                 for (auto blockSize : blockSizes)
                 {
@@ -220,7 +223,7 @@ TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
                     live.prepare (rate, maxBlockSize);
                     earlier.prepare (rate, maxBlockSize);
 
-                    runBoth (live, earlier, detector, 2, [blockSize] (int) { return blockSize; },
+                    runBoth (live, earlier, detector, bandChannels, [blockSize] (int) { return blockSize; },
                              processGainComputer, gainComputerReadout, [] (int) {});
 
                     if (HasFatalFailure())
@@ -322,7 +325,7 @@ TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
                          }
                          else if (block == 30)
                          {
-                             configure (11);
+                             configure (12);
                          }
                          else if (block == 45)
                          {
