@@ -217,9 +217,9 @@ void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noex
     auto env = envelope;
 
     // The envelope works on a level offset by 100 dB so that it stays positive; its
-    // rise coefficient is 0, so it jumps up and decays down. Only this runs per sample.
-    // Taking the larger of the input and the decayed value equals adding a decay
-    // limited to >= 0 (both inputs are >= 0), and needs no branch.
+    // rise coefficient is 0, so it jumps up and decays down. Taking the larger of the
+    // input and the decayed value equals adding a decay limited to >= 0 (both inputs
+    // are >= 0), and needs no branch.
    #pragma GCC unroll 4
     for (int i = 0; i < numSamples; ++i)
     {
