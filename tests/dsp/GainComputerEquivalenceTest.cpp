@@ -197,40 +197,40 @@ auto gainComputerReadout = [] (const auto& p) { return p.getBlockExtremeGain(); 
 TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
 {
     for (bool wide : vectorBuilds)
-    for (const auto& settings : settingGroups)
-        for (auto rate : sampleRates)
-        {
-            const auto length = (int) (0.2 * rate);
-
-            for (auto signal : allSignals)
+        for (const auto& settings : settingGroups)
+            for (auto rate : sampleRates)
             {
-                // A one-channel detector on the quietest and busiest signals is enough to
-                // cover the single-channel level path.
-                const auto detectorChannels = (signal == Signal::everything || signal == Signal::veryQuiet) ? 1 : 2;
-                const auto detector = makeDetector (signal, detectorChannels, length, rate);
-                // Bands of one to three channels.
-                const auto bandChannels = 1 + (int) signal % 3;
+                const auto length = (int) (0.2 * rate);
 
-                for (auto blockSize : blockSizes)
+                for (auto signal : allSignals)
                 {
-                    SCOPED_TRACE (std::string (settings.name) + ", " + nameOf (signal) + ", " + std::to_string ((int) rate) + " Hz, blocks of "
-                                  + std::to_string (blockSize) + (wide ? ", widest vectors" : ", baseline vectors"));
-                    zov::DynamicsProcessor live;
-                    live.setWideVectorsAllowed (wide);
-                    zov_reference::DynamicsProcessor earlier;
-                    apply (live, settings);
-                    apply (earlier, settings);
-                    live.prepare (rate, maxBlockSize);
-                    earlier.prepare (rate, maxBlockSize);
+                    // A one-channel detector on the quietest and busiest signals is enough to
+                    // cover the single-channel level path.
+                    const auto detectorChannels = (signal == Signal::everything || signal == Signal::veryQuiet) ? 1 : 2;
+                    const auto detector = makeDetector (signal, detectorChannels, length, rate);
+                    // Bands of one to three channels.
+                    const auto bandChannels = 1 + (int) signal % 3;
 
-                    runBoth (live, earlier, detector, bandChannels, [blockSize] (int) { return blockSize; },
-                             processGainComputer, gainComputerReadout, [] (int) {});
+                    for (auto blockSize : blockSizes)
+                    {
+                        SCOPED_TRACE (std::string (settings.name) + ", " + nameOf (signal) + ", " + std::to_string ((int) rate) + " Hz, blocks of "
+                                      + std::to_string (blockSize) + (wide ? ", widest vectors" : ", baseline vectors"));
+                        zov::DynamicsProcessor live;
+                        live.setWideVectorsAllowed (wide);
+                        zov_reference::DynamicsProcessor earlier;
+                        apply (live, settings);
+                        apply (earlier, settings);
+                        live.prepare (rate, maxBlockSize);
+                        earlier.prepare (rate, maxBlockSize);
 
-                    if (HasFatalFailure())
-                        return;
+                        runBoth (live, earlier, detector, bandChannels, [blockSize] (int) { return blockSize; },
+                                 processGainComputer, gainComputerReadout, [] (int) {});
+
+                        if (HasFatalFailure())
+                            return;
+                    }
                 }
             }
-        }
 }
 
 TEST (GainComputerEquivalence, SettingsChangedBetweenBlocks)
@@ -240,37 +240,37 @@ TEST (GainComputerEquivalence, SettingsChangedBetweenBlocks)
     const int blockPatterns[][4] = { { 64, 64, 64, 64 }, { 1, 7, 300, 513 }, { 512, 1024, 1500, 33 } };
 
     for (bool wide : vectorBuilds)
-    for (auto rate : sampleRates)
-        for (const auto& pattern : blockPatterns)
-            for (int changeEvery : { 1, 3 })
-            {
-                SCOPED_TRACE (std::to_string ((int) rate) + " Hz, blocks from " + std::to_string (pattern[0]) + ", change every "
-                              + std::to_string (changeEvery) + (wide ? ", widest vectors" : ", baseline vectors"));
-                const auto detector = makeDetector (Signal::everything, 2, (int) (0.5 * rate), rate);
-                zov::DynamicsProcessor live;
-                live.setWideVectorsAllowed (wide);
-                zov_reference::DynamicsProcessor earlier;
-                apply (live, settingGroups[0]);
-                apply (earlier, settingGroups[0]);
-                live.prepare (rate, maxBlockSize);
-                earlier.prepare (rate, maxBlockSize);
+        for (auto rate : sampleRates)
+            for (const auto& pattern : blockPatterns)
+                for (int changeEvery : { 1, 3 })
+                {
+                    SCOPED_TRACE (std::to_string ((int) rate) + " Hz, blocks from " + std::to_string (pattern[0]) + ", change every "
+                                  + std::to_string (changeEvery) + (wide ? ", widest vectors" : ", baseline vectors"));
+                    const auto detector = makeDetector (Signal::everything, 2, (int) (0.5 * rate), rate);
+                    zov::DynamicsProcessor live;
+                    live.setWideVectorsAllowed (wide);
+                    zov_reference::DynamicsProcessor earlier;
+                    apply (live, settingGroups[0]);
+                    apply (earlier, settingGroups[0]);
+                    live.prepare (rate, maxBlockSize);
+                    earlier.prepare (rate, maxBlockSize);
 
-                constexpr auto numGroups = (int) std::size (settingGroups);
-                runBoth (live, earlier, detector, 2, [&] (int block) { return pattern[block % 4]; },
-                         processGainComputer, gainComputerReadout,
-                         [&] (int block)
-                         {
-                             if (block % changeEvery != 0)
-                                 return;
-                             // A stride coprime to the group count visits every pair order in turn.
-                             const auto& next = settingGroups[(block / changeEvery * 7) % numGroups];
-                             apply (live, next);
-                             apply (earlier, next);
-                         });
+                    constexpr auto numGroups = (int) std::size (settingGroups);
+                    runBoth (live, earlier, detector, 2, [&] (int block) { return pattern[block % 4]; },
+                             processGainComputer, gainComputerReadout,
+                             [&] (int block)
+                             {
+                                 if (block % changeEvery != 0)
+                                     return;
+                                 // A stride coprime to the group count visits every pair order in turn.
+                                 const auto& next = settingGroups[(block / changeEvery * 7) % numGroups];
+                                 apply (live, next);
+                                 apply (earlier, next);
+                             });
 
-                if (HasFatalFailure())
-                    return;
-            }
+                    if (HasFatalFailure())
+                        return;
+                }
 }
 
 TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
@@ -279,64 +279,64 @@ TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
     using Earlier = zov_reference::StereoCompressor<true>;
 
     for (bool wide : vectorBuilds)
-    for (auto rate : sampleRates)
-        for (int detectorChannels : { 1, 2 })
-        {
-            SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels)
-                          + (wide ? ", widest vectors" : ", baseline vectors"));
-            Live live;
-            Earlier earlier;
-
-            for (int i = 0; i < 2; ++i)
-                live.getProcessor (i).setWideVectorsAllowed (wide);
-
-            auto configure = [&] (int firstGroup)
+        for (auto rate : sampleRates)
+            for (int detectorChannels : { 1, 2 })
             {
+                SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels)
+                              + (wide ? ", widest vectors" : ", baseline vectors"));
+                Live live;
+                Earlier earlier;
+
                 for (int i = 0; i < 2; ++i)
+                    live.getProcessor (i).setWideVectorsAllowed (wide);
+
+                auto configure = [&] (int firstGroup)
                 {
-                    apply (live.getProcessor (i), settingGroups[firstGroup + i]);
-                    apply (earlier.getProcessor (i), settingGroups[firstGroup + i]);
-                }
-            };
+                    for (int i = 0; i < 2; ++i)
+                    {
+                        apply (live.getProcessor (i), settingGroups[firstGroup + i]);
+                        apply (earlier.getProcessor (i), settingGroups[firstGroup + i]);
+                    }
+                };
 
-            configure (2);
-            const juce::dsp::ProcessSpec spec { rate, (juce::uint32) maxBlockSize, (juce::uint32) detectorChannels };
-            live.prepare (spec);
-            earlier.prepare (spec);
+                configure (2);
+                const juce::dsp::ProcessSpec spec { rate, (juce::uint32) maxBlockSize, (juce::uint32) detectorChannels };
+                live.prepare (spec);
+                earlier.prepare (spec);
 
-            const auto detector = makeDetector (Signal::everything, detectorChannels, (int) (0.4 * rate), rate);
+                const auto detector = makeDetector (Signal::everything, detectorChannels, (int) (0.4 * rate), rate);
 
-            runBoth (live, earlier, detector, detectorChannels, [] (int block) { return block % 2 == 0 ? 512 : 97; },
-                     [] (auto& c, juce::dsp::AudioBlock<float> band, juce::dsp::AudioBlock<float> d) { c.process (band, d); },
-                     [] (const auto& c) { return c.getGainReduction(); },
-                     [&] (int block)
-                     {
-                         // Unlink, relink, change the detector topology (which restarts the
-                         // gain history), move settings, prepare again and disable.
-                         if (block == 10 || block == 40)
+                runBoth (live, earlier, detector, detectorChannels, [] (int block) { return block % 2 == 0 ? 512 : 97; },
+                         [] (auto& c, juce::dsp::AudioBlock<float> band, juce::dsp::AudioBlock<float> d) { c.process (band, d); },
+                         [] (const auto& c) { return c.getGainReduction(); },
+                         [&] (int block)
                          {
-                             live.setLinked (block == 40);
-                             earlier.setLinked (block == 40);
-                         }
-                         else if (block == 25)
-                         {
-                             live.setCompressorMode (0);
-                             earlier.setCompressorMode (0);
-                         }
-                         else if (block == 30)
-                         {
-                             configure (12);
-                         }
-                         else if (block == 45)
-                         {
-                             live.prepare (spec);
-                             earlier.prepare (spec);
-                         }
-                         else if (block == 50)
-                         {
-                             live.setEnabled (false);
-                             earlier.setEnabled (false);
-                         }
-                     });
-        }
+                             // Unlink, relink, change the detector topology (which restarts the
+                             // gain history), move settings, prepare again and disable.
+                             if (block == 10 || block == 40)
+                             {
+                                 live.setLinked (block == 40);
+                                 earlier.setLinked (block == 40);
+                             }
+                             else if (block == 25)
+                             {
+                                 live.setCompressorMode (0);
+                                 earlier.setCompressorMode (0);
+                             }
+                             else if (block == 30)
+                             {
+                                 configure (12);
+                             }
+                             else if (block == 45)
+                             {
+                                 live.prepare (spec);
+                                 earlier.prepare (spec);
+                             }
+                             else if (block == 50)
+                             {
+                                 live.setEnabled (false);
+                                 earlier.setEnabled (false);
+                             }
+                         });
+            }
 }
