@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 namespace
 {
 constexpr int blockSize = 512;
@@ -70,3 +72,90 @@ void BM_StereoCompressorLinked (benchmark::State& state)
 }
 BENCHMARK (BM_StereoCompressorLinked)->Arg (0)->Arg (10);
 } // namespace
+
+/** Five bands' linked stereo compressors with the plug-in's default ballistics and
+    thresholds at -40 dB, each fed its own noise-like detector, at 48 kHz. The band
+    signals are the detector signals themselves, laid out in full so that the profiled
+    loop only walks blocks. */
+struct FiveBandCompressors
+{
+    static constexpr int numBands = 5;
+    static constexpr int profiledSamples = 3 * (int) sampleRate;
+
+    explicit FiveBandCompressors (bool wideVectors)
+    {
+        for (int b = 0; b < numBands; ++b)
+        {
+            auto& compressor = compressors[(size_t) b];
+
+            for (int i = 0; i < zov::StereoCompressor<true>::numProcessors; ++i)
+            {
+                auto& p = compressor.getProcessor (i);
+                p.setThreshold (-40.0f);
+                p.setRatio (4.0f);
+                p.setAttack (0.1f);
+                p.setRelease (200.0f);
+                p.setPunch (0.1f);
+                p.setPunchEnabled (true);
+                p.setWideVectorsAllowed (wideVectors);
+            }
+
+            compressor.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, 2 });
+
+            // Smoothed noise, duller and quieter towards the low bands, like band-split material.
+            auto& detector = detectors[(size_t) b];
+            detector.setSize (2, profiledSamples);
+            juce::Random random (17 + b);
+            const auto smoothing = 0.15f * (float) (numBands - b);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                float state = 0.0f;
+                for (int i = 0; i < profiledSamples; ++i)
+                {
+                    state += (random.nextFloat() * 2.0f - 1.0f - state) * (1.0f - smoothing);
+                    detector.setSample (ch, i, state * (0.6f - 0.1f * (float) b));
+                }
+            }
+
+            bands[(size_t) b].makeCopyOf (detector);
+        }
+    }
+
+    void render (int numSamples)
+    {
+        for (int start = 0; start + blockSize <= numSamples; start += blockSize)
+            for (size_t b = 0; b < numBands; ++b)
+            {
+                auto band = juce::dsp::AudioBlock<float> (bands[b]).getSubBlock ((size_t) start, blockSize);
+                auto detector = juce::dsp::AudioBlock<float> (detectors[b]).getSubBlock ((size_t) start, blockSize);
+                compressors[b].process (band, detector);
+            }
+    }
+
+    [[gnu::noinline]] void profiledRender() { render (profiledSamples); }
+
+    std::array<zov::StereoCompressor<true>, numBands> compressors;
+    std::array<juce::AudioBuffer<float>, numBands> detectors, bands;
+};
+
+void profileGainComputers (benchmark::State& state, bool wideVectors)
+{
+    FiveBandCompressors fixture (wideVectors);
+    fixture.render ((int) sampleRate / 2); // first-block work outside the count
+
+    for (auto _ : state)
+        fixture.profiledRender();
+
+    state.counters["profiled_units"] = FiveBandCompressors::profiledSamples;
+}
+
+// For instruction counts of the gain computers alone, e.g.
+//   valgrind --tool=callgrind --toggle-collect='*profiledRender*'
+//       quillon_bench --benchmark_filter=gainComputersProfile
+// then divide the collected instructions by profiled_units (stereo samples).
+void gainComputersProfile (benchmark::State& state) { profileGainComputers (state, true); }
+BENCHMARK (gainComputersProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The same with the baseline build of the vector passes: what hosts without AVX2 run.
+void gainComputersBaselineVectorsProfile (benchmark::State& state) { profileGainComputers (state, false); }
+BENCHMARK (gainComputersBaselineVectorsProfile)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -2,14 +2,18 @@ namespace zov
 {
 namespace
 {
-constexpr float minimumDb = -100.0f;
-constexpr float maximumLevel = 200.0f; // about +46 dB
 constexpr float maximumRmsWindowMs = 1000.0f;
 
 // One-pole coefficient for a time constant; 0 ms or less means no smoothing.
 double smoothingCoefficient (float ms, float sampleRate) noexcept
 {
     return ms > 0.0f ? 1.0 - std::exp (-1.0 / (0.001 * (double) ms * (double) sampleRate)) : 1.0;
+}
+
+// A gain in dB limited to what the linear conversion accepts.
+float limitForConversion (float dB) noexcept
+{
+    return std::min (std::max (dB, FastDecibels::lowestDecibels), FastDecibels::highestDecibels);
 }
 
 // Copies a setting into its applied value; true when that changed it (always while
@@ -49,6 +53,7 @@ void DynamicsProcessor::setRmsWindow (float ms) noexcept
 
 void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 {
+    kernels = wideVectorsAllowed ? &GainComputerKernels::widest() : &GainComputerKernels::baseline();
     const auto fs = (float) newSampleRate;
     sampleRate.store (fs);
 
@@ -63,6 +68,7 @@ void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 
     levels.assign ((size_t) std::max (0, maxBlockSize), 0.0f);
     gains.assign (levels.size(), 0.0f);
+    smoothedGains.assign (levels.size(), 0.0);
     rmsRing.assign ((size_t) std::max (0, (int) fs), 0.0f);
 
     rmsWindowSamples.store (windowLengthFor (rmsWindowMs.load()));
@@ -168,32 +174,12 @@ void DynamicsProcessor::computeLevels (const juce::dsp::AudioBlock<float>& detec
     auto* out = levels.data();
     const auto numChannels = std::min<size_t> (detector.getNumChannels(), 2);
 
-    // Written so that NaN and infinity read as the loudest level.
     if (numChannels == 2)
-    {
-        const auto* a = detector.getChannelPointer (0) + start;
-        const auto* b = detector.getChannelPointer (1) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = std::max (std::abs (a[i]), std::abs (b[i]));
-            out[i] = x < maximumLevel ? x : maximumLevel;
-        }
-    }
+        kernels->stereoLevels (detector.getChannelPointer (0) + start, detector.getChannelPointer (1) + start, out, numSamples);
     else if (numChannels == 1)
-    {
-        const auto* a = detector.getChannelPointer (0) + start;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = std::abs (a[i]);
-            out[i] = x < maximumLevel ? x : maximumLevel;
-        }
-    }
+        kernels->monoLevels (detector.getChannelPointer (0) + start, out, numSamples);
     else
-    {
         std::fill (out, out + numSamples, 0.0f);
-    }
 }
 
 void DynamicsProcessor::applyRms (int numSamples) noexcept
@@ -224,49 +210,138 @@ void DynamicsProcessor::applyRms (int numSamples) noexcept
     rmsSum = sum;
 }
 
-void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
+void DynamicsProcessor::computeTargets (const GainLaw& law, int numSamples) noexcept
 {
-    const auto* levelDb = levels.data();
-    auto* gain = gains.data();
+    auto* value = levels.data();
     const auto fall = envelopeFallCoefficient;
-    const auto punchStart = punchEnabled ? punchLength : 0;
     auto env = envelope;
+
+    // The envelope works on a level offset by 100 dB so that it stays positive; its
+    // rise coefficient is 0, so it jumps up and decays down. Taking the larger of the
+    // input and the decayed value equals adding a decay limited to >= 0 (both inputs
+    // are >= 0), and needs no branch.
+   #pragma GCC unroll 4
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto e = value[i];
+        env = std::max (e, e + (env - e) * fall);
+        value[i] = env;
+    }
+
+    envelope = env;
+    kernels->targets (value, smoothedGains.data(), numSamples, law.slope, law.overMin, law.overMax);
+}
+
+namespace
+{
+template <bool attackRaisesGain>
+bool isAttack (double difference) noexcept
+{
+    return attackRaisesGain ? difference > 0.0 : difference < 0.0;
+}
+
+// Smooths gains in place from sample i on while they stay in the given phase; returns
+// where the phase changes (or the end).
+template <bool attackRaisesGain, bool attacking>
+int followPhase (double* gains, int i, int end, double& g, double coefficient) noexcept
+{
+    auto current = g;
+
+   #pragma GCC unroll 4
+    for (; i < end; ++i)
+    {
+        const auto difference = gains[i] - current;
+
+        if (isAttack<attackRaisesGain> (difference) != attacking)
+            break;
+
+        current += difference * coefficient;
+        gains[i] = current;
+    }
+
+    g = current;
+    return i;
+}
+} // namespace
+
+template <bool attackRaisesGain>
+void DynamicsProcessor::computeGains (int numSamples) noexcept
+{
+    // Everything the loop reads lives in locals: the stores could otherwise alias the
+    // members and force reloads every sample.
+    auto* gain = smoothedGains.data(); // targets in, gains out
+    const double coefficients[2] = { releaseCoefficient, attackCoefficient };
+    const auto punchStart = punchEnabled ? punchLength : 0;
+    const auto hold = holdLength;
     auto g = currentGain;
     auto attacking = wasAttacking;
     auto counter = holdCounter;
     auto coefficient = coefficientInUse;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
-        // The envelope works on a level offset by 100 dB so that it stays positive;
-        // its rise coefficient is 0, so it jumps up and decays down.
-        const auto e = std::abs (levelDb[i] + law.thresholdOffset);
-        env = e + std::max (0.0f, (env - e) * fall);
-        const auto over = env - 100.0f;
-        const auto target = (double) (law.slope * std::min (std::max (over, law.overMin), law.overMax));
+        // Most samples stay in the phase of the one before with no counter running.
+        if (counter < 1)
+        {
+            i = attacking ? followPhase<attackRaisesGain, true> (gain, i, numSamples, g, coefficient)
+                          : followPhase<attackRaisesGain, false> (gain, i, numSamples, g, coefficient);
 
-        const auto attack = law.attackDirection * (target - g) > 0.0;
+            if (i == numSamples)
+                break;
+        }
+
+        // A phase change, or a sample that waits.
+        const auto difference = gain[i] - g;
+        const auto attack = isAttack<attackRaisesGain> (difference);
 
         if (attack != attacking)
         {
             attacking = attack;
-            coefficient = attack ? attackCoefficient : releaseCoefficient;
-            counter = attack ? punchStart : holdLength;
+            coefficient = coefficients[attack];
+            counter = attack ? punchStart : hold;
         }
 
         if (counter < 1)
-            g += (target - g) * coefficient;
+            g += difference * coefficient;
         else
             --counter;
 
-        gain[i] = (float) std::min (std::max (g, (double) FastDecibels::lowestDecibels), (double) FastDecibels::highestDecibels);
+        gain[i++] = g;
     }
 
-    envelope = env;
     currentGain = g;
     wasAttacking = attacking;
     holdCounter = counter;
     coefficientInUse = coefficient;
+}
+
+void DynamicsProcessor::computeGains (const GainLaw& law, int numSamples) noexcept
+{
+    if (law.attackDirection > 0.0f)
+        computeGains<true> (numSamples);
+    else
+        computeGains<false> (numSamples);
+}
+
+void DynamicsProcessor::applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept
+{
+    const auto numChannels = block.getNumChannels();
+
+    if (numChannels == 2)
+    {
+        kernels->applyToStereo (gains.data(), block.getChannelPointer (0) + start, block.getChannelPointer (1) + start, numSamples);
+    }
+    else if (numChannels == 1)
+    {
+        kernels->applyToMono (gains.data(), block.getChannelPointer (0) + start, numSamples);
+    }
+    else if (numChannels > 2)
+    {
+        FastDecibels::decibelsToGains (gains.data(), numSamples, GainComputerKernels::floorDb);
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, gains.data(), numSamples);
+    }
 }
 
 void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept
@@ -275,7 +350,6 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
 
     const auto capacity = (int) levels.size();
     const auto numSamples = (int) std::min (block.getNumSamples(), detector.getNumSamples());
-    const auto numChannels = block.getNumChannels();
 
     if (capacity == 0)
     {
@@ -296,21 +370,28 @@ void DynamicsProcessor::processFeedforward (const juce::dsp::AudioBlock<float>& 
         if (appliedRmsWindow > 1)
             applyRms (count);
 
-        FastDecibels::levelsToDecibels (levels.data(), count, minimumDb);
-        computeGains (law, count);
+        // The envelope's input: the level in dB, offset so that the threshold sits at 100.
+        kernels->envelopeInputs (levels.data(), count, law.thresholdOffset);
 
-        const auto range = juce::FloatVectorOperations::findMinAndMax (gains.data(), count);
-        lowest = std::min (lowest, range.getStart());
-        highest = std::max (highest, range.getEnd());
+        computeTargets (law, count);
+        computeGains (law, count);
+        const auto range = kernels->narrow (smoothedGains.data(), gains.data(), count);
+
+        // Limiting keeps order, so these are the extremes of the limited gains.
+        const auto chunkLowest = limitForConversion (range.lowest), chunkHighest = limitForConversion (range.highest);
+        lowest = std::min (lowest, chunkLowest);
+        highest = std::max (highest, chunkHighest);
 
         // A band at rest sits at exactly 0 dB: nothing to apply.
-        if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
+        if (chunkLowest == 0.0f && chunkHighest == 0.0f)
             continue;
 
-        FastDecibels::decibelsToGains (gains.data(), count, minimumDb);
+        // Only extreme upward expansion leaves the range the linear conversion accepts.
+        if (chunkLowest != range.lowest || chunkHighest != range.highest)
+            for (int i = 0; i < count; ++i)
+                gains[(size_t) i] = limitForConversion (gains[(size_t) i]);
 
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::multiply (block.getChannelPointer (ch) + start, gains.data(), count);
+        applyGains (block, (size_t) start, count);
     }
 
     blockExtremeGain = law.tracksMaximum ? highest : lowest;

@@ -46,6 +46,10 @@ public:
     int getDetectorTopology() const noexcept { return detectorTopology.load(); }
     float getSampleRate() const noexcept { return sampleRate.load(); }
 
+    /** Message thread, before prepare(): false keeps the vector passes to the build
+        every processor runs, even where a wider one is available (they agree exactly). */
+    void setWideVectorsAllowed (bool shouldAllow) noexcept { wideVectorsAllowed = shouldAllow; }
+
     /** Allocates; resets the gain history. Blocks longer than maxBlockSize are
         processed in pieces of that size. */
     void prepare (double newSampleRate, int maxBlockSize);
@@ -76,7 +80,14 @@ private:
     void processFeedforward (const juce::dsp::AudioBlock<float>& block, const juce::dsp::AudioBlock<float>& detector) noexcept;
     void computeLevels (const juce::dsp::AudioBlock<float>& detector, size_t start, int numSamples) noexcept;
     void applyRms (int numSamples) noexcept;
+    /** Envelope inputs in levels to target gains in dB in smoothedGains. */
+    void computeTargets (const GainLaw& law, int numSamples) noexcept;
+    /** Target gains to smoothed gains in dB, in place. */
     void computeGains (const GainLaw& law, int numSamples) noexcept;
+    template <bool attackRaisesGain>
+    void computeGains (int numSamples) noexcept;
+    /** Multiplies every channel of the block by the gains in dB. */
+    void applyGains (const juce::dsp::AudioBlock<float>& block, size_t start, int numSamples) noexcept;
     int lengthInSamples (float ms) const noexcept;
     int windowLengthFor (float clampedMs) const noexcept;
 
@@ -97,6 +108,9 @@ private:
           appliedHoldMs = appliedAttackMs, appliedPunchMs = appliedAttackMs;
     int appliedRmsWindow = 0;
 
+    bool wideVectorsAllowed = true;
+    const GainComputerKernels* kernels = &GainComputerKernels::baseline();
+
     // Audio-thread state.
     bool punchEnabled = false;
     int holdLength = 0, punchLength = 0;
@@ -109,7 +123,9 @@ private:
     double coefficientInUse = 1.0;
     double blockExtremeGain = 0.0;
 
-    std::vector<float> levels, gains; // per-sample level, then dB, then gain
+    std::vector<float> levels;         // per-sample level, envelope input, then envelope
+    std::vector<double> smoothedGains; // target gain in dB, then smoothed gain
+    std::vector<float> gains;          // smoothed gain in dB as applied
     std::vector<float> rmsRing;
     int rmsPosition = 0;
     double rmsSum = 0.0; // double: float accumulation drifts and can go negative

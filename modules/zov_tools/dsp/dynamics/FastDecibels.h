@@ -47,50 +47,60 @@ inline float exp2 (float y) noexcept
     return p * scale;
 }
 
-/** Levels (linear, >= 0) to dB in place, never below floorDb (which must be above -120). */
-inline void levelsToDecibels (float* data, int numSamples, float floorDb) noexcept
+/** A level (linear, >= 0) in dB, never below floorDb (which must be above -120). */
+inline float levelToDecibels (float level, float floorDb) noexcept
 {
     constexpr float dbPerOctave = 6.02059991f; // 20 log10 (2)
 
     constexpr std::int32_t smallestLevelBits = 0x358637bd; // 1.0e-6f, -120 dB
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        // Levels are >= 0, so their bit patterns order like their values; a float
-        // max here would keep the loop from vectorising.
-        std::int32_t bits;
-        std::memcpy (&bits, &data[i], sizeof (bits));
-        bits = std::max (bits, smallestLevelBits);
-        float level;
-        std::memcpy (&level, &bits, sizeof (level));
+    // Levels are >= 0, so their bit patterns order like their values; a float max
+    // here would keep loops from vectorising.
+    std::int32_t bits;
+    std::memcpy (&bits, &level, sizeof (bits));
+    bits = std::max (bits, smallestLevelBits);
+    float clamped;
+    std::memcpy (&clamped, &bits, sizeof (clamped));
 
-        data[i] = std::max (dbPerOctave * log2 (level), floorDb);
-    }
+    return std::max (dbPerOctave * log2 (clamped), floorDb);
+}
+
+/** Levels (linear, >= 0) to dB in place, never below floorDb (which must be above -120). */
+inline void levelsToDecibels (float* data, int numSamples, float floorDb) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        data[i] = levelToDecibels (data[i], floorDb);
 }
 
 /** Bounds of the dB values decibelsToGains accepts: the gain stays a normal float
     and the exponent an int. */
 constexpr float lowestDecibels = -1.0e6f, highestDecibels = 760.0f;
 
-/** dB (within the bounds above) to linear gains in place; at or below floorDb
-    (which must be above -760) the gain is exactly 0. */
-inline void decibelsToGains (float* data, int numSamples, float floorDb) noexcept
+/** dB (within the bounds above) to a linear gain; at or below floorDb (which must be
+    above -760) the gain is exactly 0. */
+inline float decibelsToGain (float dB, float floorDb) noexcept
 {
     constexpr float octavesPerDb = 0.166096404f; // log2 (10) / 20
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto dB = data[i];
-        const auto gain = exp2 (dB * octavesPerDb);
+    const auto gain = exp2 (dB * octavesPerDb);
 
-        // Zeroed through a bit mask (a select would keep the loop from vectorising);
-        // this also discards the meaningless exponent of very low values.
-        const auto keep = -(std::int32_t) (dB > floorDb);
-        std::int32_t gainBits;
-        std::memcpy (&gainBits, &gain, sizeof (gainBits));
-        gainBits &= keep;
-        std::memcpy (&data[i], &gainBits, sizeof (gainBits));
-    }
+    // Zeroed through a bit mask (a select would keep loops from vectorising); this
+    // also discards the meaningless exponent of very low values.
+    const auto keep = -(std::int32_t) (dB > floorDb);
+    std::int32_t gainBits;
+    std::memcpy (&gainBits, &gain, sizeof (gainBits));
+    gainBits &= keep;
+    float result;
+    std::memcpy (&result, &gainBits, sizeof (result));
+    return result;
+}
+
+/** dB (within the bounds above) to linear gains in place; at or below floorDb the
+    gain is exactly 0. */
+inline void decibelsToGains (float* data, int numSamples, float floorDb) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        data[i] = decibelsToGain (data[i], floorDb);
 }
 } // namespace FastDecibels
 } // namespace zov

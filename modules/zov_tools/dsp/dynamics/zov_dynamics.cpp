@@ -1,2 +1,3 @@
 // Sources of this topic.
+#include "GainComputerKernels.cpp"
 #include "DynamicsProcessor.cpp"
