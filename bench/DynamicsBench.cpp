@@ -84,6 +84,9 @@ struct FiveBandCompressors
 
     explicit FiveBandCompressors (bool wideVectors)
     {
+        // The gain computers take the lane choice when they are prepared.
+        const zov::WideLanes::ScopedChoice lanes (wideVectors);
+
         for (int b = 0; b < numBands; ++b)
         {
             auto& compressor = compressors[(size_t) b];
@@ -97,7 +100,6 @@ struct FiveBandCompressors
                 p.setRelease (200.0f);
                 p.setPunch (0.1f);
                 p.setPunchEnabled (true);
-                p.setWideVectorsAllowed (wideVectors);
             }
 
             compressor.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) blockSize, 2 });

@@ -85,9 +85,8 @@ BENCHMARK (filtersProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
 // The same on the SSE2 loops that hosts without AVX2 run.
 void filtersSse2Profile (benchmark::State& state)
 {
-    zov::WideLanes::setEnabled (false);
+    const zov::WideLanes::ScopedChoice lanes (false);
     filtersProfile (state);
-    zov::WideLanes::setEnabled (true);
 }
 
 BENCHMARK (filtersSse2Profile)->Iterations (1)->Unit (benchmark::kMillisecond);

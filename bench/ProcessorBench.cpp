@@ -155,4 +155,13 @@ void wholeProcessorProfile (benchmark::State& state)
 }
 
 BENCHMARK (wholeProcessorProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The same on the SSE2 loops only: what a host without AVX2 and FMA runs.
+void wholeProcessorSse2Profile (benchmark::State& state)
+{
+    const zov::WideLanes::ScopedChoice lanes (false);
+    wholeProcessorProfile (state);
+}
+
+BENCHMARK (wholeProcessorSse2Profile)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t names < <("$bench" --benchmark_list_tests | grep -E '^[A-Za-z0-9_]+Profile(/|$)' | grep -E -- "$pattern" || true)
 [[ ${#names[@]} -gt 0 ]] || { echo "no profile benchmark matches '$pattern'" >&2; exit 1; }
 
-printf '%-28s %16s %12s %14s\n' benchmark instructions units per-unit
+printf '%-36s %16s %12s %14s\n' benchmark instructions units per-unit
 for name in "${names[@]}"; do
     base=${name%%/*}
     valgrind --tool=callgrind --toggle-collect='*profiled*' --callgrind-out-file="$work/$base.out" \
@@ -42,6 +42,6 @@ for line in open(out):
 units = json.load(open(report))["benchmarks"][0].get("profiled_units", 0)
 if not units:
     sys.exit(f"{name} reports no profiled_units")
-print(f"{name:<28} {total:>16,} {int(units):>12,} {total / units:>14,.1f}")
+print(f"{name:<36} {total:>16,} {int(units):>12,} {total / units:>14,.1f}")
 EOF
 done

@@ -215,8 +215,8 @@ TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
                     {
                         SCOPED_TRACE (std::string (settings.name) + ", " + nameOf (signal) + ", " + std::to_string ((int) rate) + " Hz, blocks of "
                                       + std::to_string (blockSize) + (wide ? ", widest vectors" : ", baseline vectors"));
+                        const zov::WideLanes::ScopedChoice lanes (wide);
                         zov::DynamicsProcessor live;
-                        live.setWideVectorsAllowed (wide);
                         zov_reference::DynamicsProcessor earlier;
                         apply (live, settings);
                         apply (earlier, settings);
@@ -247,8 +247,8 @@ TEST (GainComputerEquivalence, SettingsChangedBetweenBlocks)
                     SCOPED_TRACE (std::to_string ((int) rate) + " Hz, blocks from " + std::to_string (pattern[0]) + ", change every "
                                   + std::to_string (changeEvery) + (wide ? ", widest vectors" : ", baseline vectors"));
                     const auto detector = makeDetector (Signal::everything, 2, (int) (0.5 * rate), rate);
+                    const zov::WideLanes::ScopedChoice lanes (wide);
                     zov::DynamicsProcessor live;
-                    live.setWideVectorsAllowed (wide);
                     zov_reference::DynamicsProcessor earlier;
                     apply (live, settingGroups[0]);
                     apply (earlier, settingGroups[0]);
@@ -284,11 +284,9 @@ TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
             {
                 SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels)
                               + (wide ? ", widest vectors" : ", baseline vectors"));
+                const zov::WideLanes::ScopedChoice lanes (wide);
                 Live live;
                 Earlier earlier;
-
-                for (int i = 0; i < 2; ++i)
-                    live.getProcessor (i).setWideVectorsAllowed (wide);
 
                 auto configure = [&] (int firstGroup)
                 {

@@ -199,11 +199,9 @@ struct BothLaneWidths
                 continue;
 
             SCOPED_TRACE (wide ? "AVX2 loops" : "SSE2 loops");
-            zov::WideLanes::setEnabled (wide);
+            const zov::WideLanes::ScopedChoice lanes (wide);
             fn();
         }
-
-        zov::WideLanes::setEnabled (true);
     }
 };
 

@@ -7,3 +7,4 @@
 #include "APVTSCallback.cpp"
 #include "ChangeListenerRAII.cpp"
 #include "LabelListenerCallback.cpp"
+#include "WideLanes.cpp"

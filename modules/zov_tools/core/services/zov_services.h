@@ -14,3 +14,4 @@
 #include "ChangeListenerRAII.h"
 #include "LabelListenerCallback.h"
 #include "Vectors.h"
+#include "WideLanes.h"

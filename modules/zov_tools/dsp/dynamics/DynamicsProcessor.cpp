@@ -53,7 +53,7 @@ void DynamicsProcessor::setRmsWindow (float ms) noexcept
 
 void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 {
-    kernels = wideVectorsAllowed ? &GainComputerKernels::widest() : &GainComputerKernels::baseline();
+    kernels = WideLanes::isEnabled() ? &GainComputerKernels::widest() : &GainComputerKernels::baseline();
     const auto fs = (float) newSampleRate;
     sampleRate.store (fs);
 

@@ -46,10 +46,6 @@ public:
     int getDetectorTopology() const noexcept { return detectorTopology.load(); }
     float getSampleRate() const noexcept { return sampleRate.load(); }
 
-    /** Message thread, before prepare(): false keeps the vector passes to the build
-        every processor runs, even where a wider one is available (they agree exactly). */
-    void setWideVectorsAllowed (bool shouldAllow) noexcept { wideVectorsAllowed = shouldAllow; }
-
     /** Allocates; resets the gain history. Blocks longer than maxBlockSize are
         processed in pieces of that size. */
     void prepare (double newSampleRate, int maxBlockSize);
@@ -108,7 +104,6 @@ private:
           appliedHoldMs = appliedAttackMs, appliedPunchMs = appliedAttackMs;
     int appliedRmsWindow = 0;
 
-    bool wideVectorsAllowed = true;
     const GainComputerKernels* kernels = &GainComputerKernels::baseline();
 
     // Audio-thread state.

@@ -114,7 +114,7 @@ void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { apply
 void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace baselineBuild
 
-#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+#if ZOV_WIDE_LANES
  #define ZOV_GAIN_COMPUTER_WIDE_BUILD 1
 
 // AVX2 without FMA: contracting a multiply and an add would round differently.
@@ -145,9 +145,7 @@ const GainComputerKernels& GainComputerKernels::widest() noexcept
    #if ZOV_GAIN_COMPUTER_WIDE_BUILD
     namespace k = wideBuild;
     static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::narrow, k::applyToStereo, k::applyToMono };
-    static const bool hasAvx2 = juce::SystemStats::hasAVX2();
-
-    if (hasAvx2)
+    if (WideLanes::isSupported())
         return kernels;
    #endif
 

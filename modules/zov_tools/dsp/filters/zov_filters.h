@@ -1,7 +1,6 @@
 #pragma once
 
 // Headers of this topic, in dependency order.
-#include "WideLanes.h"
 #include "ParameterCrossfadingProcessor.h"
 #include "SynchronousCoefficients.h"
 #include "FilterWithDrawableResponse.h"

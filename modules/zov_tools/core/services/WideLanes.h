@@ -12,9 +12,10 @@
 
 namespace zov
 {
-/** Whether the filter loops use their AVX2/FMA versions. The shipped binary targets
-    baseline x86-64, so the wide loops are separate clones chosen at run time; the
-    SSE2 loops stay and are what every other host runs. */
+/** Whether the audio loops (filter sections, gain computers) use their AVX2/FMA
+    versions. The shipped binary targets baseline x86-64, so the wide loops are
+    separate clones chosen at run time; the SSE2 loops stay and are what every other
+    host runs. */
 struct WideLanes
 {
     /** The processor has AVX2 and FMA, and the clones are compiled in. */
@@ -29,6 +30,17 @@ struct WideLanes
     {
         enabled().store (shouldUseWideLanes && isSupported(), std::memory_order_relaxed);
     }
+
+    /** Tests and benchmarks: a choice for one scope, the previous one restored after.
+        Gain computers take the choice when they are prepared. */
+    struct ScopedChoice
+    {
+        explicit ScopedChoice (bool useWideLanes) noexcept : previous (isEnabled()) { setEnabled (useWideLanes); }
+        ~ScopedChoice() { setEnabled (previous); }
+
+        const bool previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedChoice)
+    };
 
 private:
     static std::atomic<bool>& enabled() noexcept;
