@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 
 #include "../dsp/reference/ReferenceBandFiltering.h"
+#include "../dsp/reference/ReferenceGainComputers.h"
 
 namespace
 {
@@ -370,6 +371,84 @@ TEST_F (BandFilteringFixture, TheBandsSumFlatAtEveryRate)
 
                 for (auto f : frequencies)
                     EXPECT_NEAR (20.0 * std::log10 (zov_test::dftMagnitude (response, f, fs)), 0.0, 0.01) << f << " Hz";
+            }
+        }
+    });
+}
+
+// Every band compressing, as a user hears it: the kept crossover and detector chains
+// feeding the kept gain computers, with the live compressors' settings, give each band
+// within -120 dB of what the processor renders.
+TEST_F (BandFilteringFixture, CompressingBandsMatchTheKeptChainsAndGainComputers)
+{
+    const FilterCase cases[] { filterCases[0], filterCases[2], filterCases[3] };
+
+    BothLaneWidths::run ([&]
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto length = signalLength / c.blockSize * c.blockSize;
+
+            const auto running = render (c, false, [&]
+            {
+                for (int b = 0; b < numBands; ++b)
+                {
+                    set (id (b, "_threshold"), -40.0f + 3.0f * (float) b);
+                    set (id (b, "_attack"), 2.0f);
+                    set (id (b, "_release"), 60.0f);
+                }
+            });
+
+            for (int b = 0; b < numBands; ++b)
+            {
+                SCOPED_TRACE (b);
+                auto& live = band (b).getCompressor();
+                zov_reference::StereoCompressor<true> kept;
+
+                for (int i = 0; i < zov::StereoCompressor<true>::numProcessors; ++i)
+                {
+                    const auto& from = live.getProcessor (i);
+                    auto& to = kept.getProcessor (i);
+                    to.setThreshold (from.getThreshold());
+                    to.setRatio (from.getRatio());
+                    to.setDownwardExpander (from.isDownwardExpander());
+                    to.setExpanderMaxGain (from.getExpanderMaxGain());
+                    to.setAttack (from.getAttack());
+                    to.setRelease (from.getRelease());
+                    to.setHold (from.getHold());
+                    to.setPunch (from.getPunch());
+                    to.setPunchEnabled (from.isPunchEnabled());
+                    to.setRmsWindow (from.getRmsWindowMs());
+                }
+
+                ASSERT_TRUE (live.isEnabled() && live.isLinked());
+                const auto channels = c.channels;
+                kept.prepare (juce::dsp::ProcessSpec { c.rate, (juce::uint32) c.blockSize, (juce::uint32) channels });
+
+                auto bandSignal = filterInBlocks (reference::crossover (b, appliedCutoffs, c.rate), input, channels, c.blockSize);
+                const auto detector = filterInBlocks (referenceDetector (c, b), input, channels, c.blockSize);
+
+                // The processor played two silent blocks before the signal.
+                juce::AudioBuffer<float> silence (channels, c.blockSize);
+                for (int i = 0; i < 2; ++i)
+                {
+                    silence.clear();
+                    juce::dsp::AudioBlock<float> quiet (silence);
+                    kept.process (quiet, quiet);
+                }
+
+                for (int start = 0; start + c.blockSize <= signalLength; start += c.blockSize)
+                {
+                    auto block = juce::dsp::AudioBlock<float> (bandSignal).getSubBlock ((size_t) start, (size_t) c.blockSize);
+                    const auto detectorBlock = juce::dsp::AudioBlock<const float> (detector).getSubBlock ((size_t) start, (size_t) c.blockSize);
+                    juce::AudioBuffer<float> detectorCopy (channels, c.blockSize);
+                    for (int ch = 0; ch < channels; ++ch)
+                        detectorCopy.copyFrom (ch, 0, detectorBlock.getChannelPointer ((size_t) ch), c.blockSize);
+                    kept.process (block, juce::dsp::AudioBlock<float> (detectorCopy));
+                }
+
+                expectClose (running.bands[(size_t) b], bandSignal, length);
             }
         }
     });
