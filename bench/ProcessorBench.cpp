@@ -55,8 +55,8 @@ struct CompressingProcessor
         }
     }
 
-    /** The three profiled seconds, in 512-sample blocks. */
-    [[gnu::noinline]] void profiledRender() { render (3.0, 512); }
+    /** The three profiled seconds. */
+    [[gnu::noinline]] void profiledRender (int blockSize) { render (3.0, blockSize); }
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillon-bench-" + juce::String ((int) getpid()));
@@ -140,21 +140,26 @@ void smallAgainstLargeBlocks (benchmark::State& state)
 
 BENCHMARK (smallAgainstLargeBlocks)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (3.0);
 
-// For instruction counts (scripts/count-instructions.sh): one run of three seconds in
-// 512-sample blocks; profiled_units is the number of stereo samples rendered.
-void wholeProcessorProfile (benchmark::State& state)
+// For instruction counts (scripts/count-instructions.sh): one run of three seconds;
+// profiled_units is the number of stereo samples rendered.
+void profileWholeProcessor (benchmark::State& state, int blockSize)
 {
-    CompressingProcessor fixture (512);
-    fixture.block.setSize (2, 512);
-    fixture.render (0.5, 512); // settle crossfades and first-block work outside the count
+    CompressingProcessor fixture (blockSize);
+    fixture.block.setSize (2, blockSize);
+    fixture.render (0.5, blockSize); // settle crossfades and first-block work outside the count
 
     for (auto _ : state)
-        fixture.profiledRender();
+        fixture.profiledRender (blockSize);
 
     state.counters["profiled_units"] = 3.0 * sampleRate;
 }
 
+void wholeProcessorProfile (benchmark::State& state) { profileWholeProcessor (state, 512); }
 BENCHMARK (wholeProcessorProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// Against wholeProcessorProfile, what each block costs beyond its samples.
+void wholeProcessorSmallBlocksProfile (benchmark::State& state) { profileWholeProcessor (state, 64); }
+BENCHMARK (wholeProcessorSmallBlocksProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 // The same on the SSE2 loops only: what a host without AVX2 and FMA runs.
 void wholeProcessorSse2Profile (benchmark::State& state)

@@ -223,6 +223,14 @@ SharedCrossover::SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed) 
 
 void SharedCrossover::reset() noexcept
 {
+    clearMemories();
+    ranLastBlock = false;
+    structureChecked = false;
+    coefficientsCurrent = false;
+}
+
+void SharedCrossover::clearMemories() noexcept
+{
     for (auto& memory : memories)
     {
         std::fill (std::begin (memory.s1), std::end (memory.s1), 0.0);
@@ -290,11 +298,34 @@ bool SharedCrossover::process (const juce::dsp::AudioBlock<float>& input) noexce
     const auto numSamples = input.getNumSamples();
 
     // The bands' filters learn of moved cutoffs here, whoever runs them.
+    bool redesigned = false, settled = true;
+
     for (auto* band : bands)
         for (int k = 0; k < DynamicFilter::numCutoffs; ++k)
-            band->getBandFilter (k).updateLiveCoefficients();
+        {
+            auto& filter = band->getBandFilter (k);
+            redesigned = filter.updateLiveCoefficients() || redesigned;
+            settled = settled && filter.isSettled();
+        }
 
-    const auto usable = fits (numChannels, numSamples);
+    // Types and sizes only change through a preparation or a change in flight (which
+    // leaves a filter unsettled and is followed by a redesign), so they are looked at
+    // again only then, or when the block's shape changes.
+    if (! settled || redesigned || numChannels != checkedChannels || numSamples != checkedSamples)
+    {
+        structureChecked = false;
+        structureFits = false;
+    }
+
+    if (settled && ! structureChecked)
+    {
+        structureFits = fits (numChannels, numSamples);
+        structureChecked = true;
+        checkedChannels = numChannels;
+        checkedSamples = numSamples;
+    }
+
+    const auto usable = settled && structureFits;
 
     for (auto* band : bands)
         band->setCrossoverSupplied (usable);
@@ -307,9 +338,13 @@ bool SharedCrossover::process (const juce::dsp::AudioBlock<float>& input) noexce
 
     // After the bands filtered on their own the memories are stale: start from silence.
     if (! std::exchange (ranLastBlock, true))
-        reset();
+        clearMemories();
 
-    gatherCoefficients();
+    if (redesigned || ! coefficientsCurrent)
+    {
+        gatherCoefficients();
+        coefficientsCurrent = true;
+    }
 
     std::array<float*, DynamicFilter::numBands> outLeft {}, outRight {};
 

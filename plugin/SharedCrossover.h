@@ -35,7 +35,8 @@ public:
 
     explicit SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed);
 
-    /** Preparation: clears the network's memories. */
+    /** Preparation: clears the network's memories and looks at the bands' filters
+        afresh at the next block. */
     void reset() noexcept;
 
     /** Audio thread, before the bands process the block: when the bands' band filters
@@ -45,13 +46,20 @@ public:
     bool process (const juce::dsp::AudioBlock<float>& input) noexcept;
 
 private:
+    /** Whether the bands' buffers and settled band filters have the network's shape. */
     bool fits (size_t numChannels, size_t numSamples) const noexcept;
     void gatherCoefficients() noexcept;
+    void clearMemories() noexcept;
 
     juce::OwnedArray<DynamicFilter>& bands;
     std::array<PassCoefficients, numPasses> coefficients {};
     std::array<PassMemory, numPasses> memories {};
     bool ranLastBlock = false;
+
+    // What fits() found, and for which block shape; whether the coefficients are the
+    // band filters' current ones.
+    bool structureChecked = false, structureFits = false, coefficientsCurrent = false;
+    size_t checkedChannels = 0, checkedSamples = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SharedCrossover)
 };

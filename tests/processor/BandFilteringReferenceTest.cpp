@@ -454,6 +454,38 @@ TEST_F (BandFilteringFixture, CompressingBandsMatchTheKeptChainsAndGainComputers
     });
 }
 
+// A host that prepares again at another rate: the shared crossover takes the bands'
+// redesigned coefficients, although no cutoff moved.
+TEST_F (BandFilteringFixture, APreparationAtAnotherRatePlaysTheNewDesign)
+{
+    const auto& c = filterCases[0];
+    const auto length = signalLength / c.blockSize * c.blockSize;
+
+    BothLaneWidths::run ([&]
+    {
+        const auto rendered = render (c, true, [&]
+        {
+            prepare (96000.0, c.blockSize);
+            juce::AudioBuffer<float> block (c.channels, c.blockSize);
+            juce::MidiBuffer midi;
+
+            for (int i = 0; i < 4; ++i)
+            {
+                for (int ch = 0; ch < c.channels; ++ch)
+                    block.copyFrom (ch, 0, input, ch, i * c.blockSize, c.blockSize);
+                processor->processBlock (block, midi);
+            }
+        });
+
+        for (int b = 0; b < numBands; ++b)
+        {
+            SCOPED_TRACE (b);
+            expectClose (rendered.bands[(size_t) b],
+                         filterInBlocks (reference::crossover (b, appliedCutoffs, c.rate), input, c.channels, c.blockSize), length);
+        }
+    });
+}
+
 // Snapping memories at 1e-8 at the end of every block used to silence the lowest band
 // in hosts that play very short blocks.
 TEST_F (BandFilteringFixture, TheLowestBandSoundsTheSameInSingleSampleBlocks)

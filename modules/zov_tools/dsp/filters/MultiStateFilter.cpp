@@ -235,7 +235,7 @@ bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
 }
 
 template <bool OwnsBuffer>
-void MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
+bool MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
 {
     if (! busy.load())
     {
@@ -252,8 +252,11 @@ void MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
         {
             SynchronousCoefficients::createSynchronousCoefficients (liveSections.sections, currentInfo (frequency));
             responseChanged.exchange (true);
+            return true;
         }
     }
+
+    return false;
 }
 
 template class MultiStateFilter<false>;

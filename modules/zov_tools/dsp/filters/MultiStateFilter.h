@@ -45,8 +45,8 @@ public:
 
     /** Audio thread: what processImpl does before filtering, for an owner that runs
         the live sections' coefficients itself: redesigns them in place when the
-        requested frequency moved. */
-    void updateLiveCoefficients() noexcept;
+        requested frequency moved. Returns whether it did. */
+    bool updateLiveCoefficients() noexcept;
 
     /** Audio thread: first.process (block), then second.process (block), run as one
         chain of sections while neither has a change in flight. */
