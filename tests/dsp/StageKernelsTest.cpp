@@ -67,10 +67,25 @@ TEST (PeakKernel, TakesTheLargerMagnitudeOfMinimumAndMaximum)
         { { -0.4f, -0.5f }, 0.5f }, // all negative
         { { 0.2f, 0.3f }, 0.3f },   // all positive
         { {}, 0.0f },
+        { { 0.0f, -0.0f }, 0.0f },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (zov::kernels::channelPeak (c.samples.data(), (int) c.samples.size()), c.peak);
+
+    // Longer channels go through wide loops and a tail: the peak is found at every
+    // position, with either sign, whatever the length.
+    for (int length : { 4, 7, 8, 9, 12, 15, 16, 64, 67 })
+        for (int at = 0; at < length; ++at)
+            for (float sign : { 1.0f, -1.0f })
+            {
+                std::vector<float> samples ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                    samples[(size_t) i] = (i % 2 == 0 ? 0.25f : -0.25f) * (float) (i % 3) / 3.0f;
+                samples[(size_t) at] = sign * 0.875f;
+
+                EXPECT_EQ (zov::kernels::channelPeak (samples.data(), length), 0.875f) << length << " samples, peak at " << at;
+            }
 }
 
 TEST (HardClipKernel, ClampsToTheCeilingOnBothSides)

@@ -6,14 +6,39 @@
 
 namespace zov::kernels
 {
-/** Largest absolute sample of one channel: max(|min|, |max|); 0 when empty. */
+/** Largest absolute sample of one channel: max(|min|, |max|); 0 when empty. Meters
+    take it from every band every block, so short blocks must not pay a set-up. */
 inline float channelPeak (const float* data, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return 0.0f;
 
-    const auto range = juce::FloatVectorOperations::findMinAndMax (data, numSamples);
-    return std::max (std::abs (range.getStart()), std::abs (range.getEnd()));
+    int i = 0;
+    float peak = 0.0f;
+
+   #if JUCE_USE_SIMD && defined(__SSE2__)
+    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    auto peaks = _mm_setzero_ps(), morePeaks = _mm_setzero_ps();
+
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        peaks = _mm_max_ps (peaks, _mm_and_ps (_mm_loadu_ps (data + i), magnitude));
+        morePeaks = _mm_max_ps (morePeaks, _mm_and_ps (_mm_loadu_ps (data + i + 4), magnitude));
+    }
+
+    for (; i + 4 <= numSamples; i += 4)
+        peaks = _mm_max_ps (peaks, _mm_and_ps (_mm_loadu_ps (data + i), magnitude));
+
+    peaks = _mm_max_ps (peaks, morePeaks);
+    peaks = _mm_max_ps (peaks, _mm_movehl_ps (peaks, peaks));
+    peaks = _mm_max_ss (peaks, _mm_shuffle_ps (peaks, peaks, _MM_SHUFFLE (1, 1, 1, 1)));
+    peak = _mm_cvtss_f32 (peaks);
+   #endif
+
+    for (; i < numSamples; ++i)
+        peak = std::max (peak, std::abs (data[i]));
+
+    return peak;
 }
 
 /** Largest absolute sample over every channel of a block. */
