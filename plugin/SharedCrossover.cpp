@@ -72,15 +72,10 @@ struct Quad
         storePair<Stereo> (q.second, left, right);
     }
 
-    // FilterSectionSet::snapToZero: a memory survives only outside +-snapLimit (a NaN does not).
-    static __m128d snapPair (__m128d v) noexcept
+    static Quad snapToZero (Quad q) noexcept
     {
-        constexpr auto snapLimit = zov::FilterSectionSet::snapLimit;
-        const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
-        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
+        return { zov::FilterSectionSet::snapToZero (q.first), zov::FilterSectionSet::snapToZero (q.second) };
     }
-
-    static Quad snapToZero (Quad q) noexcept { return { snapPair (q.first), snapPair (q.second) }; }
 };
 
 #include "SharedCrossoverNetwork.h"
@@ -149,13 +144,7 @@ struct Quad
             storeLane<3> (f, right);
     }
 
-    static Quad snapToZero (Quad q) noexcept
-    {
-        constexpr auto snapLimit = zov::FilterSectionSet::snapLimit;
-        const auto limit = _mm256_set1_pd (snapLimit), negativeLimit = _mm256_set1_pd (-snapLimit);
-        const auto outside = _mm256_or_pd (_mm256_cmp_pd (q.v, negativeLimit, _CMP_LT_OQ), _mm256_cmp_pd (q.v, limit, _CMP_GT_OQ));
-        return { _mm256_and_pd (q.v, outside) };
-    }
+    static Quad snapToZero (Quad q) noexcept { return { zov::FilterSectionSet::snapToZero (q.v) }; }
 };
 
  #include "SharedCrossoverNetwork.h"

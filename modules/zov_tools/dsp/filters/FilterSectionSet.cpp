@@ -81,20 +81,12 @@ struct PairSections
         }
     }
 
-    // snapToZero on both lanes at once: a memory survives only while it lies outside
-    // +-snapLimit (a NaN does not), so a block ends without branches per value.
-    static __m128d snap (__m128d v) noexcept
-    {
-        const auto limit = _mm_set1_pd (FilterSectionSet::snapLimit), negativeLimit = _mm_set1_pd (-FilterSectionSet::snapLimit);
-        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
-    }
-
     void save (double* memory, size_t memoryStride) const noexcept
     {
         for (int s = 0; s < NumSections; ++s)
         {
             auto* m = memory + (size_t) s * memoryStride;
-            const auto first = snap (s1[s]), second = snap (s2[s]);
+            const auto first = FilterSectionSet::snapToZero (s1[s]), second = FilterSectionSet::snapToZero (s2[s]);
             _mm_storeu_pd (m, _mm_unpacklo_pd (first, second));
             _mm_storeu_pd (m + 2, _mm_unpackhi_pd (first, second));
         }
@@ -213,13 +205,6 @@ ZOV_WIDE_LANES_TARGET inline void storeUpperPair (__m256d v, float* left, float*
     _mm_store_ss (right, _mm_movehdup_ps (out));
 }
 
-// FilterSectionSet::snapToZero on four lanes.
-ZOV_WIDE_LANES_TARGET inline __m256d snapToZero (__m256d v) noexcept
-{
-    const auto limit = _mm256_set1_pd (FilterSectionSet::snapLimit), negativeLimit = _mm256_set1_pd (-FilterSectionSet::snapLimit);
-    return _mm256_and_pd (v, _mm256_or_pd (_mm256_cmp_pd (v, negativeLimit, _CMP_LT_OQ), _mm256_cmp_pd (v, limit, _CMP_GT_OQ)));
-}
-
 // [low half of a | low half of b]
 ZOV_WIDE_LANES_TARGET inline __m256d lowHalves (__m256d a, __m256d b) noexcept
 {
@@ -263,8 +248,8 @@ ZOV_WIDE_LANES_TARGET void runPipelined (float* left, float* right, size_t numSa
     for (int k = 0; k < 2; ++k)
     {
         alignas (32) double s1[4], s2[4];
-        _mm256_store_pd (s1, snapToZero (pairs[k].s1));
-        _mm256_store_pd (s2, snapToZero (pairs[k].s2));
+        _mm256_store_pd (s1, FilterSectionSet::snapToZero (pairs[k].s1));
+        _mm256_store_pd (s2, FilterSectionSet::snapToZero (pairs[k].s2));
 
         auto* fm = firstMemory[k];
         auto* gm = secondMemory[k];

@@ -58,6 +58,23 @@ struct FilterSectionSet
         return value < -snapLimit || value > snapLimit ? value : 0.0;
     }
 
+    // The same on every lane at once, without branches (a NaN does not survive).
+   #if JUCE_USE_SIMD && defined(__SSE2__)
+    static __m128d snapToZero (__m128d v) noexcept
+    {
+        const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
+        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
+    }
+   #endif
+
+   #if ZOV_WIDE_LANES
+    ZOV_WIDE_LANES_TARGET static __m256d snapToZero (__m256d v) noexcept
+    {
+        const auto limit = _mm256_set1_pd (snapLimit), negativeLimit = _mm256_set1_pd (-snapLimit);
+        return _mm256_and_pd (v, _mm256_or_pd (_mm256_cmp_pd (v, negativeLimit, _CMP_LT_OQ), _mm256_cmp_pd (v, limit, _CMP_GT_OQ)));
+    }
+   #endif
+
     /** Normalised coefficients of one section; first-order sections have b2 = a2 = 0. */
     struct Biquad
     {
