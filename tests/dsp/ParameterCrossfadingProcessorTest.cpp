@@ -162,6 +162,7 @@ TEST (ParameterCrossfadingProcessor, RaisedFlagsArePlayedOnePerBlockInKeyOrder)
     EXPECT_EQ (proc.applied[0], "Zoom");
     EXPECT_EQ (proc.liveGain, 2.0f);
     EXPECT_TRUE (proc.isParameterFlagRaised ("alpha"));
+    EXPECT_TRUE (proc.isAnyParameterFlagRaised());
     EXPECT_EQ (proc.processCalls, 2);
 
     proc.process (block);
@@ -169,6 +170,7 @@ TEST (ParameterCrossfadingProcessor, RaisedFlagsArePlayedOnePerBlockInKeyOrder)
     EXPECT_EQ (proc.applied[1], "alpha");
     EXPECT_EQ (proc.liveGain, 3.0f);
     EXPECT_EQ (proc.processCalls, 4);
+    EXPECT_FALSE (proc.isAnyParameterFlagRaised());
 
     proc.process (block);
     EXPECT_EQ (proc.applied.size(), 2u);

@@ -101,6 +101,7 @@ void MultiStateFilter<OwnsBuffer>::setFrequency (float newFrequency) noexcept
         return;
 
     requestedFrequency.exchange (newFrequency);
+    frequencyRequests.fetch_add (1, std::memory_order_release);
 }
 
 template <bool OwnsBuffer>
@@ -237,26 +238,31 @@ bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
 template <bool OwnsBuffer>
 bool MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
 {
-    if (! busy.load())
-    {
-        const auto gain = requestedGain.load();
-        const auto q = requestedQ.load();
-        const auto frequency = requestedFrequency.load();
-        const auto changed = gain != designedGain || q != designedQ || frequency != designedFrequency;
+    if (busy.load())
+        return false;
 
-        designedGain = gain;
-        designedQ = q;
-        designedFrequency = frequency;
+    const auto requests = frequencyRequests.load (std::memory_order_acquire);
 
-        if (changed || std::exchange (newSetTaken, false))
-        {
-            SynchronousCoefficients::createSynchronousCoefficients (liveSections.sections, currentInfo (frequency));
-            responseChanged.exchange (true);
-            return true;
-        }
-    }
+    if (requests == frequencyRequestsSeen && ! newSetTaken)
+        return false;
 
-    return false;
+    frequencyRequestsSeen = requests;
+
+    const auto gain = requestedGain.load();
+    const auto q = requestedQ.load();
+    const auto frequency = requestedFrequency.load();
+    const auto changed = gain != designedGain || q != designedQ || frequency != designedFrequency;
+
+    designedGain = gain;
+    designedQ = q;
+    designedFrequency = frequency;
+
+    if (! changed && ! std::exchange (newSetTaken, false))
+        return false;
+
+    SynchronousCoefficients::createSynchronousCoefficients (liveSections.sections, currentInfo (frequency));
+    responseChanged.exchange (true);
+    return true;
 }
 
 template class MultiStateFilter<false>;

@@ -88,6 +88,10 @@ private:
     std::atomic<float> requestedFrequency, requestedQ { 0.707f }, requestedGain { 1.0f };
     float designedFrequency, designedQ = 0.707f, designedGain = 1.0f;
 
+    // Counts frequency requests, so the audio thread's check of an unchanged filter is one load.
+    std::atomic<juce::uint32> frequencyRequests { 0 };
+    juce::uint32 frequencyRequestsSeen = 0;
+
     std::atomic<int> order, stages;
     std::atomic<bool> busy { false };
     std::atomic<MSFilterType> type;

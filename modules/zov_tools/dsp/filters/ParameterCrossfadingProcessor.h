@@ -53,14 +53,24 @@ public:
     template <typename... Args>
     void process (juce::dsp::AudioBlock<float> block, Args&&... args)
     {
-        for (auto* parameter : parametersInOrder)
+        // A plain load first: nearly every block finds no flag raised, and the walk's
+        // exchanges are locked instructions.
+        if (anyFlagRaised.load (std::memory_order_relaxed))
         {
-            // A plain load first: the exchange is a locked instruction, and nearly every
-            // block finds no flag raised.
-            if (parameter->changed.load (std::memory_order_relaxed) && parameter->changed.exchange (false))
+            // Lowered before the walk, so a flag raised meanwhile raises it again.
+            anyFlagRaised.exchange (false);
+
+            for (auto* parameter : parametersInOrder)
             {
-                parameterCrossfade (block, *parameter, args...);
-                return;
+                if (parameter->changed.load (std::memory_order_relaxed) && parameter->changed.exchange (false))
+                {
+                    // One crossfade a block: the others wait for the next.
+                    if (isAnyFlagInWalkRaised())
+                        anyFlagRaised.exchange (true);
+
+                    parameterCrossfade (block, *parameter, args...);
+                    return;
+                }
             }
         }
 
@@ -88,7 +98,10 @@ public:
         jassert (found != parameters.end());
 
         if (found != parameters.end())
+        {
             found->second.changed.exchange (true);
+            anyFlagRaised.exchange (true);
+        }
     }
 
     bool isParameterFlagRaised (const juce::Identifier& identifier) const noexcept
@@ -100,11 +113,7 @@ public:
     /** Audio thread: whether the next block would crossfade. No map lookups. */
     bool isAnyParameterFlagRaised() const noexcept
     {
-        for (auto* parameter : parametersInOrder)
-            if (parameter->changed.load (std::memory_order_relaxed))
-                return true;
-
-        return false;
+        return anyFlagRaised.load (std::memory_order_relaxed) && isAnyFlagInWalkRaised();
     }
 
     juce::AudioBuffer<float>& getCrossfadeBuffer() noexcept { return crossfadeBuffer; }
@@ -144,6 +153,19 @@ private:
     Derived& derived() noexcept { return static_cast<Derived&> (*this); }
 
     std::vector<Parameter*> parametersInOrder;
+
+    // Raised after any parameter's flag and lowered only by process(), so it is up
+    // whenever a flag is; a flag that an owner takes and raises again stays covered.
+    std::atomic<bool> anyFlagRaised { false };
+
+    bool isAnyFlagInWalkRaised() const noexcept
+    {
+        for (auto* parameter : parametersInOrder)
+            if (parameter->changed.load (std::memory_order_relaxed))
+                return true;
+
+        return false;
+    }
 
     template <typename... Args>
     void parameterCrossfade (juce::dsp::AudioBlock<float> block, Parameter& parameter, Args&... args)
