@@ -230,23 +230,9 @@ void MultiStateFilter<OwnsBuffer>::processInSeries (MultiStateFilter& first, Mul
 }
 
 template <bool OwnsBuffer>
-bool MultiStateFilter<OwnsBuffer>::isSettled() const noexcept
+bool MultiStateFilter<OwnsBuffer>::redesignLiveCoefficients() noexcept
 {
-    return ! busy.load() && liveEnabled && ! this->isAnyParameterFlagRaised();
-}
-
-template <bool OwnsBuffer>
-bool MultiStateFilter<OwnsBuffer>::updateLiveCoefficients() noexcept
-{
-    if (busy.load())
-        return false;
-
-    const auto requests = frequencyRequests.load (std::memory_order_acquire);
-
-    if (requests == frequencyRequestsSeen && ! newSetTaken)
-        return false;
-
-    frequencyRequestsSeen = requests;
+    frequencyRequestsSeen = frequencyRequests.load (std::memory_order_acquire);
 
     const auto gain = requestedGain.load();
     const auto q = requestedQ.load();

@@ -46,7 +46,14 @@ public:
     /** Audio thread: what processImpl does before filtering, for an owner that runs
         the live sections' coefficients itself: redesigns them in place when the
         requested frequency moved. Returns whether it did. */
-    bool updateLiveCoefficients() noexcept;
+    bool updateLiveCoefficients() noexcept
+    {
+        // Inline: thirty filters ask every block, and nearly every answer is no.
+        if (busy.load() || (frequencyRequests.load (std::memory_order_acquire) == frequencyRequestsSeen && ! newSetTaken))
+            return false;
+
+        return redesignLiveCoefficients();
+    }
 
     /** Audio thread: first.process (block), then second.process (block), run as one
         chain of sections while neither has a change in flight. */
@@ -54,7 +61,10 @@ public:
 
     /** Audio thread: no type change or switch is in flight and the filter is on, so
         the live sections are what processImpl would play this block. */
-    bool isSettled() const noexcept;
+    bool isSettled() const noexcept
+    {
+        return ! busy.load() && liveEnabled && ! this->isAnyParameterFlagRaised();
+    }
 
     MSFilterType getType() const noexcept { return type.load(); }
     float getRequestedFrequency() const noexcept { return requestedFrequency.load(); }
@@ -71,6 +81,7 @@ private:
     void initFilterType (FilterSectionSet& target, FilterSectionSet& plotting);
     void buildSections (FilterSectionSet& target, const SynchronousCoefficients::CoefficientList& list);
     void designIntoQueue (FilterSectionSet& slot);
+    bool redesignLiveCoefficients() noexcept;
     void initCrossfadeParams();
     void initFilter();
     void takeNewestSectionSet();
