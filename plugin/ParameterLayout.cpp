@@ -42,10 +42,11 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     auto addFloat = [&] (const char* idSuffix, const char* nameSuffix, juce::NormalisableRange<float> range,
                          float defaultValue, const Attributes& attributes = {})
     {
-        group->addChild (std::make_unique<juce::AudioParameterFloat> (id (idSuffix), name (nameSuffix), range, defaultValue, attributes));
+        group->addChild (std::make_unique<zov::GuardedParameterFloat> (id (idSuffix), name (nameSuffix), range, defaultValue, attributes));
     };
 
-    const auto decibels = Attributes().withStringFromValueFunction (decibelValueToText);
+    const auto decibels = Attributes().withStringFromValueFunction (decibelValueToText).withValueFromStringFunction (decibelTextToValue);
+    const auto milliseconds = Attributes().withValueFromStringFunction (millisecondsTextToValue);
 
     // 0 dB sits at half travel: (70 / 88)^skew = 0.5.
     constexpr float bandGainSkew = 3.0289392f; // bits 0x4041DA24
@@ -54,14 +55,14 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     addFloat ("_ratio", " Ratio", linearRange (1.0f, ratioMaximum, 0.1f), 4.0f,
               Attributes().withStringFromValueFunction (ratioValueToText).withValueFromStringFunction (ratioTextToValue));
     addFloat ("_punch", " Punch", linearRange (0.0f, 50.0f, 0.1f), 0.1f);
-    addFloat ("_attack", " Attack", linearRange (0.0f, 250.0f, 0.1f), 0.1f);
-    addFloat ("_hold", " Hold", linearRange (0.0f, 2000.0f, 1.0f), 0.0f);
-    addFloat ("_release", " Release", linearRange (0.0f, 5000.0f, 0.1f), 200.0f);
+    addFloat ("_attack", " Attack", linearRange (0.0f, 250.0f, 0.1f), 0.1f, milliseconds);
+    addFloat ("_hold", " Hold", linearRange (0.0f, 2000.0f, 1.0f), 0.0f, milliseconds);
+    addFloat ("_release", " Release", linearRange (0.0f, 5000.0f, 0.1f), 200.0f, milliseconds);
     addFloat ("_gain", " Gain", linearRange (-70.0f, 18.0f, 0.1f, bandGainSkew), 0.0f, decibels);
 
     group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
     group->addChild (std::make_unique<zov::SwitchParameter> (id ("_mute"), name (" Mute"), false));
-    group->addChild (std::make_unique<juce::AudioParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
+    group->addChild (std::make_unique<zov::GuardedParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
                                                                         dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
     return group;
 }
@@ -73,7 +74,7 @@ std::unique_ptr<Group> makeIOGainGroup()
                                         .withValueFromStringFunction (ioGainTextToValue);
 
     for (auto [id, name] : { std::pair { "inputGain", "Input Gain" }, std::pair { "outputGain", "Output Gain" } })
-        group->addChild (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name,
+        group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { id, 0 }, name,
                                                                       linearRange (ioGainMinimumDb, 18.0f, 0.1f), 0.0f, attributes));
     return group;
 }
@@ -81,11 +82,12 @@ std::unique_ptr<Group> makeIOGainGroup()
 std::unique_ptr<Group> makeExtrasGroup()
 {
     auto group = std::make_unique<Group> ("extras", "Extras Group", "----endgroup---");
-    group->addChild (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band",
+    group->addChild (std::make_unique<zov::GuardedParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band",
                                                                 Bands::none, Bands::indices.maximum, Bands::none));
-    group->addChild (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
-                                                                  linearRange (lookaheadRange.minimum, lookaheadRange.maximum, 0.1f), 0.0f,
-                                                                  Attributes().withStringFromValueFunction (lookaheadValueToText)));
+    group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
+                                                                   linearRange (lookaheadRange.minimum, lookaheadRange.maximum, 0.1f), 0.0f,
+                                                                   Attributes().withStringFromValueFunction (lookaheadValueToText)
+                                                                               .withValueFromStringFunction (millisecondsTextToValue)));
     return group;
 }
 } // namespace

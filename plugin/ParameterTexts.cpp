@@ -35,23 +35,45 @@ juce::String lookaheadValueToText (float value, int)
     return juce::String (value) + " ms";
 }
 
+namespace
+{
+float read (const juce::String& text, const zov::TypedNumberFormat& format)
+{
+    return (float) zov::readTypedNumber (text, format);
+}
+
+// A reading of minus or plus infinity stands for the given end of the range.
+float infinityAs (float reading, float end)
+{
+    return std::isinf (reading) ? end : reading;
+}
+} // namespace
+
 float textToNumber (const juce::String& text)
 {
-    return (float) text.initialSectionContainingOnly ("0123456789.,-").getDoubleValue();
+    static const zov::TypedNumberFormat hertz { { { "Hz", 1.0 }, { "kHz", 1000.0 }, { "k", 1000.0 } } };
+    return read (text, hertz);
+}
+
+float decibelTextToValue (const juce::String& text)
+{
+    static const zov::TypedNumberFormat decibels { { { "dB", 1.0 } }, true, false };
+    return read (text, decibels);
 }
 
 float ioGainTextToValue (const juce::String& text)
 {
-    const auto trimmed = text.trimStart();
-
-    if (trimmed.startsWithIgnoreCase ("-inf"))
-        return ioGainMinimumDb;
-
-    return textToNumber (trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed);
+    return infinityAs (decibelTextToValue (text), ioGainMinimumDb);
 }
 
 float ratioTextToValue (const juce::String& text)
 {
-    const auto trimmed = text.trimStart();
-    return trimmed.startsWithIgnoreCase ("inf") ? ratioMaximum : trimmed.getFloatValue();
+    static const zov::TypedNumberFormat ratio { { { ":1", 1.0 } }, false, true };
+    return infinityAs (read (text, ratio), ratioMaximum);
+}
+
+float millisecondsTextToValue (const juce::String& text)
+{
+    static const zov::TypedNumberFormat milliseconds { { { "ms", 1.0 } } };
+    return read (text, milliseconds);
 }

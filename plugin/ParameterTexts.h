@@ -20,16 +20,26 @@ juce::String ioGainValueToText (float value, int maximumLength);
 /** Lookahead: "12.3 ms". */
 juce::String lookaheadValueToText (float value, int maximumLength);
 
-/** The leading run of "0123456789.,-" read as a number; any other start reads 0. */
+// Text-to-value functions: each reads a typed or host-sent text with or without its
+// unit, in any case and with surrounding spaces, and returns NaN for a text that is
+// not a value (see zov::readTypedNumber), so that junk never reads as 0.
+
+/** Frequencies in Hz (cutoffs, source cutoffs): "2000", "2000 Hz", "2 kHz", "2k", "1.5K". */
 float textToNumber (const juce::String& text);
 
-/** Reads back what ioGainValueToText shows: a leading "+" is accepted and "-inf"
-    is the range minimum, instead of both reading as 0 dB. */
+/** Threshold and band gain: "-6", "-6 dB", "+3.0 dB"; "-inf" is minus infinity,
+    which the parameter takes as the bottom of its range. */
+float decibelTextToValue (const juce::String& text);
+
+/** Reads back what ioGainValueToText shows: "+6.0", "-6.5", "-6 dB"; "-inf" is
+    the range minimum. */
 float ioGainTextToValue (const juce::String& text);
 
-/** Reads back what ratioValueToText shows: "inf" is the top of the range instead
-    of 1:1; other texts read as the framework's float reader does ("4:1" is 4). */
+/** Reads back what ratioValueToText shows: "4", "4:1"; "inf" is the top of the range. */
 float ratioTextToValue (const juce::String& text);
+
+/** Times in ms (attack, hold, release, lookahead, RMS window): "30", "30 ms". */
+float millisecondsTextToValue (const juce::String& text);
 
 /** The bottom of the input and output gain range, in dB. */
 constexpr float ioGainMinimumDb = -70.0f;

@@ -21,12 +21,13 @@ void CutoffDisplay::textTyped()
     if (binding != nullptr && ! binding->attachment.updatingControl && cutoffIndex < CutoffSet::count)
     {
         auto& p = binding->parameter;
-        const auto typed = p.convertFrom0to1 (p.getValueForText (valueBox.getText()));
+        const auto typed = zov::readTypedText (p, valueBox.getText());
 
-        // The box shows what will be written, or the cutoff again when nothing fits.
+        // The box shows what will be written, or the cutoff again when nothing fits
+        // or the text is not a frequency.
         auto shown = p.getValue();
 
-        if (const auto hz = cutoffs.clampBetweenNeighbours (cutoffIndex, typed))
+        if (const auto hz = typed ? cutoffs.clampBetweenNeighbours (cutoffIndex, p.convertFrom0to1 (*typed)) : std::nullopt)
         {
             shown = p.convertTo0to1 (*hz);
             binding->attachment.storeFromControl (shown);

@@ -1,6 +1,7 @@
 #include "Panel.h"
 
 #include "BandArtwork.h"
+#include "../ParameterTexts.h"
 #include "CutoffSet.h"
 
 namespace
@@ -156,6 +157,7 @@ void Panel::buildSelectors()
     addAndMakeVisible (modeSelector);
 
     rmsSlider.setNumDecimalPlacesToDisplay (1);
+    rmsSlider.valueFromTextFunction = [] (const juce::String& text) { return (double) millisecondsTextToValue (text); };
     rmsSlider.setSliderStyle (juce::Slider::LinearBarVertical);
     rmsSlider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 50);
     rmsSlider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00ffffff));

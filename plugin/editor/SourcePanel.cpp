@@ -1,6 +1,7 @@
 #include "SourcePanel.h"
 
 #include "BandArtwork.h"
+#include "../ParameterTexts.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ SourcePanel::SourcePanel (juce::AudioProcessorValueTreeState& parametersToUse, j
         addAndMakeVisible (knob);
 
         auto* box = sourceValueBoxes.add (new zov::ValueTreeValueBox());
-        box->setNewProperty (bandTree, *sourceProperties[s], valueBoxRange());
+        box->setNewProperty (bandTree, *sourceProperties[s], valueBoxRange(), [] (const juce::String& text) { return (double) textToNumber (text); });
         box->setJustificationType (juce::Justification::centred);
         box->backgroundImage.setImage (BandArtwork::sourceCutoffBox(), juce::RectanglePlacement::stretchToFit);
         addAndMakeVisible (box);

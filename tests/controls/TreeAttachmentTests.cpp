@@ -24,7 +24,7 @@ TEST (ValueTreeValueBox, WritesTypedValuesSnappedAndClampedAndFollowsTheProperty
     EXPECT_EQ (box.getName(), "VTValuebox RMS_WINDOW");
 
     struct Case { const char* typed; double written; };
-    const Case cases[] = { { "42.4", 42.0 }, { "250", 100.0 }, { "-3", 1.0 }, { "abc", 1.0 }, { "55.5", 56.0 } };
+    const Case cases[] = { { "42.4", 42.0 }, { "abc", 42.0 }, { "250", 100.0 }, { "-3", 1.0 }, { "nan", 1.0 }, { "55.5", 56.0 } };
 
     for (const auto& c : cases)
     {

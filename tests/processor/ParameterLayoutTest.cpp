@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ParameterHost.h"
 
 #include <ParameterTexts.h>
@@ -261,16 +264,21 @@ TEST_F (ParameterLayoutTest, TextsReadBackAsValues)
     const Case cases[] = {
         { "lowCutoff", "1234", 1230.0f },
         { "lowCutoff", "350 Hz", 350.0f },
-        { "lowCutoff", "abc", 20.0f },      // reads 0, snapped into the range
+        { "lowCutoff", "2k", 2000.0f },
+        { "lowCutoff", "1.5 kHz", 1500.0f },
         { "highCutoff", "30000", 20000.0f },
         { "inputGain", "+6.0", 6.0f },
         { "inputGain", "-6.5", -6.5f },
         { "inputGain", "-inf", -70.0f },
         { "outputGain", " -INF", -70.0f },
-        { "outputGain", "abc", 0.0f },
         { "outputGain", "100", 18.0f },
         { "1_threshold", "-12.5 dB", -12.5f },
         { "1_threshold", "+3.0 dB", 3.0f },
+        { "1_threshold", "-INF dB", -70.0f },
+        { "1_gain", "-inf", -70.0f },
+        { "1_attack", "30 ms", 30.0f },
+        { "1_hold", "12.4", 12.0f },
+        { "1_punch", "+2.5", 2.5f },
         { "1_ratio", "4:1", 4.0f },
         { "1_ratio", "inf", 12.1f },
         { "1_ratio", "20", 12.1f },
@@ -284,7 +292,7 @@ TEST_F (ParameterLayoutTest, TextsReadBackAsValues)
         EXPECT_NEAR (valueFor (c.id, c.text), c.value, 1.0e-4f) << c.id << " from \"" << c.text << "\"";
 }
 
-TEST_F (ParameterLayoutTest, EveryShownTextReadsBackAsTheSameSetting)
+TEST_F (ParameterLayoutTest, EveryShownTextReadsBackAsTheValueItShows)
 {
     for (auto* p : host.getParameters())
     {
@@ -293,19 +301,79 @@ TEST_F (ParameterLayoutTest, EveryShownTextReadsBackAsTheSameSetting)
 
         for (int i = 0; i <= 40; ++i)
         {
-            const auto normalised = (float) i / 40.0f;
-            const auto shown = p->getText (normalised, 0);
-            const auto readBack = p->getValueForText (shown);
+            p->setValue (ranged->convertTo0to1 (ranged->convertFrom0to1 ((float) i / 40.0f)));
+            const auto value = p->getValue();
+            const auto shown = p->getCurrentValueAsText();
             SCOPED_TRACE (ranged->getParameterID() + " shows " + shown);
 
-            EXPECT_EQ (p->getText (readBack, 0), shown);
-
-            // "inf" stands for the two top ratio steps; every other text names one setting.
-            if (shown != "inf")
-            {
-                EXPECT_NEAR (ranged->convertFrom0to1 (readBack), ranged->convertFrom0to1 (normalised), 1.0e-3f);
-            }
+            // Snapped as a value box snaps what it writes.
+            EXPECT_EQ (ranged->convertTo0to1 (ranged->convertFrom0to1 (p->getValueForText (shown))), value);
         }
+    }
+}
+
+// The host's text path (a VST3 controller's string-to-value): a text that is not a
+// value gives the parameter's current value, never NaN and never 0.
+TEST_F (ParameterLayoutTest, HostsGetTheCurrentValueForTextsThatAreNotValues)
+{
+    struct Case { const char* id; float current; std::vector<const char*> refused; };
+    const std::vector<const char*> junk { "", "  ", "abc", "x12", "12abc", "1..2", "nan", "-nan", "1e999", "1,5" };
+    const Case cases[] = {
+        { "highMidCutoff", 2000.0f, { "inf", "-inf", "2000 dB", "2 k Hz" } },
+        { "1_threshold", -24.0f, { "inf", "+inf dB", "-6 ms" } },
+        { "2_gain", -6.0f, { "inf", "3 Hz" } },
+        { "3_ratio", 6.0f, { "-inf", "4:2" } },
+        { "4_punch", 7.5f, { "inf", "-inf", "7 ms" } },
+        { "5_attack", 30.0f, { "inf", "-inf", "30 s" } },
+        { "1_hold", 100.0f, { "inf" } },
+        { "2_release", 300.0f, { "-inf" } },
+        { "inputGain", -12.0f, { "inf", "+inf" } },
+        { "lookahead", 5.0f, { "inf", "5 Hz" } },
+        { "3_dynamicsMode", 2.0f, { "inf", "two" } },
+        { "soloBand", 3.0f, { "-inf", "band" } },
+        { "1_bypass", 1.0f, { "maybe", "inf" } },
+        { "2_mute", 1.0f, { "onn" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = host.parameter (c.id);
+        p.setValueNotifyingHost (p.convertTo0to1 (c.current));
+        const auto current = p.getValue();
+        ASSERT_NEAR (p.convertFrom0to1 (current), c.current, 1.0e-3f) << c.id;
+
+        auto texts = junk;
+        texts.insert (texts.end(), c.refused.begin(), c.refused.end());
+
+        for (auto* text : texts)
+        {
+            const auto normalised = p.getValueForText (text);
+            EXPECT_TRUE (std::isfinite (normalised)) << c.id << " \"" << text << '"';
+            EXPECT_EQ (normalised, current) << c.id << " \"" << text << '"';
+
+            auto* typed = dynamic_cast<zov::TypedTextParameter*> (&p);
+            ASSERT_NE (typed, nullptr) << c.id;
+            EXPECT_FALSE (typed->readTypedText (text).has_value()) << c.id << " \"" << text << '"';
+        }
+    }
+}
+
+TEST_F (ParameterLayoutTest, AHostsNotANumberLeavesEveryParameterAsItWas)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (auto* p : host.getParameters())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*p);
+        p->setValueNotifyingHost (0.75f);
+        const auto before = p->getValue();
+        const auto stored = host.parameters.getRawParameterValue (ranged.getParameterID())->load();
+
+        p->setValueNotifyingHost (nan);
+        p->setValue (nan);
+
+        EXPECT_EQ (p->getValue(), before) << ranged.getParameterID();
+        EXPECT_EQ (host.parameters.getRawParameterValue (ranged.getParameterID())->load(), stored) << ranged.getParameterID();
     }
 }
 } // namespace

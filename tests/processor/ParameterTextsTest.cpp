@@ -3,6 +3,9 @@
 
 #include <ParameterTexts.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 using ToText = juce::String (*) (float, int);
@@ -42,32 +45,64 @@ TEST (ParameterTexts, ValueToTextIgnoresMaximumLength)
     }
 }
 
-TEST (ParameterTexts, TextToValue)
+using ToValue = float (*) (const juce::String&);
+
+TEST (ParameterTexts, ValuesAreReadWithOrWithoutTheirUnitInAnyCase)
 {
-    using ToValue = float (*) (const juce::String&);
+    constexpr auto minusInfinity = -std::numeric_limits<float>::infinity();
     struct Case { ToValue fn; const char* text; float value; };
     const Case cases[] = {
-        { textToNumber, "1500", 1500.0f },
-        { textToNumber, "1500.5 Hz", 1500.5f },
-        { textToNumber, "-6.5", -6.5f },
-        { textToNumber, "12k", 12.0f },
-        { textToNumber, "1,5", 1.0f },     // the comma stops the number reader
-        { textToNumber, "abc", 0.0f },
-        { textToNumber, "+6.0", 0.0f },    // "+" is outside the accepted characters
-        { textToNumber, "", 0.0f },
+        { textToNumber, "2000", 2000.0f },
+        { textToNumber, "2000 Hz", 2000.0f },
+        { textToNumber, " 2000hz ", 2000.0f },
+        { textToNumber, "2 kHz", 2000.0f },
+        { textToNumber, "2k", 2000.0f },
+        { textToNumber, "1.5K", 1500.0f },
+        { textToNumber, ".5k", 500.0f },
+        { textToNumber, "1500.", 1500.0f },
+        { decibelTextToValue, "-6", -6.0f },
+        { decibelTextToValue, "-6 dB", -6.0f },
+        { decibelTextToValue, "+3.0 dB", 3.0f },
+        { decibelTextToValue, "-12.5DB", -12.5f },
+        { decibelTextToValue, "-inf", minusInfinity },
+        { decibelTextToValue, "-INF dB", minusInfinity },
         { ioGainTextToValue, "+6.0", 6.0f },
-        { ioGainTextToValue, " +6.0", 6.0f },
-        { ioGainTextToValue, "-6.5", -6.5f },
+        { ioGainTextToValue, " -6.5 ", -6.5f },
+        { ioGainTextToValue, "-6 dB", -6.0f },
         { ioGainTextToValue, "-inf", ioGainMinimumDb },
         { ioGainTextToValue, "-Inf dB", ioGainMinimumDb },
-        { ioGainTextToValue, "abc", 0.0f },
+        { ratioTextToValue, "4", 4.0f },
+        { ratioTextToValue, "4.1:1", 4.1f },
         { ratioTextToValue, "inf", ratioMaximum },
         { ratioTextToValue, " INF", ratioMaximum },
-        { ratioTextToValue, "4.1:1", 4.1f },
-        { ratioTextToValue, "abc", 0.0f },
+        { millisecondsTextToValue, "30", 30.0f },
+        { millisecondsTextToValue, "30 ms", 30.0f },
+        { millisecondsTextToValue, "12.3MS", 12.3f },
     };
 
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (c.fn (c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST (ParameterTexts, TextsThatAreNotValuesAreRefused)
+{
+    const char* const junk[] = { "", "   ", "abc", "x12", "12abc", "1..2", "1.2.3", "nan", "NaN", "-nan", "1e999", "1e3",
+                                 "-", "+", ".", "--6", "+-6", "1,5", "6 d", "Hz", "inf inf", "infinity" };
+    const ToValue readers[] = { textToNumber, decibelTextToValue, ioGainTextToValue, ratioTextToValue, millisecondsTextToValue };
+
+    for (auto* read : readers)
+        for (auto* text : junk)
+            EXPECT_TRUE (std::isnan (read (text))) << '"' << text << '"';
+
+    // A unit belongs to its own kind of value, and an infinity only where it is one.
+    const std::pair<ToValue, const char*> foreign[] = {
+        { textToNumber, "2000 dB" }, { textToNumber, "inf" }, { textToNumber, "-inf" }, { decibelTextToValue, "-6 ms" },
+        { decibelTextToValue, "inf" }, { decibelTextToValue, "+inf dB" }, { ioGainTextToValue, "inf" },
+        { ratioTextToValue, "-inf" }, { ratioTextToValue, "4:2" }, { millisecondsTextToValue, "30 s" },
+        { millisecondsTextToValue, "inf" }, { millisecondsTextToValue, "-inf" }, { textToNumber, "2 k Hz" },
+    };
+
+    for (const auto& [read, text] : foreign)
+        EXPECT_TRUE (std::isnan (read (text))) << '"' << text << '"';
 }
 } // namespace

@@ -34,7 +34,8 @@ juce::NormalisableRange<double> APVTSAttachment::getNormalisableRange()
 
 void APVTSAttachment::setValueFromAttached (const juce::String& text)
 {
-    storeFromControl (parameter.getValueForText (text));
+    if (const auto normalised = readTypedText (parameter, text))
+        storeFromControl (*normalised);
 }
 
 juce::String APVTSAttachment::getText()
@@ -54,6 +55,10 @@ juce::String APVTSAttachment::getParameterName()
 
 void APVTSAttachment::parameterValueChanged (int, float newValue)
 {
+    // A host's NaN reaches listeners even when the parameter keeps its value.
+    if (std::isnan (newValue))
+        return;
+
     value.exchange (newValue);
     parameterToControlPending.exchange (true);
 }
@@ -79,6 +84,15 @@ void APVTSAttachment::runTimedAction()
 
     if (parameterToControlPending.exchange (false) && callback != nullptr)
         callback (parameter.convertFrom0to1 (value.load()));
+}
+
+//==============================================================================
+std::optional<float> readTypedText (const juce::RangedAudioParameter& parameter, const juce::String& text)
+{
+    if (auto* typed = dynamic_cast<const TypedTextParameter*> (&parameter))
+        return typed->readTypedText (text);
+
+    return parameter.getValueForText (text);
 }
 
 //==============================================================================
@@ -115,7 +129,13 @@ APVTSSliderAttachment::APVTSSliderAttachment (juce::RangedAudioParameter& parame
       attachment (parameter, [this] (float v) { setControlValue (v); })
 {
     auto* p = &parameter;
-    slider.valueFromTextFunction = [p] (const juce::String& text) { return (double) p->convertFrom0to1 (p->getValueForText (text)); };
+    auto* s = &slider;
+    // A refused text leaves the slider where it is, which its text box then shows again.
+    slider.valueFromTextFunction = [p, s] (const juce::String& text)
+    {
+        const auto normalised = readTypedText (*p, text);
+        return normalised ? (double) p->convertFrom0to1 (*normalised) : s->getValue();
+    };
     slider.textFromValueFunction = [p] (double v) { return p->getText (p->convertTo0to1 ((float) v), 0); };
     slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()), juce::ModifierKeys::altModifier);
     slider.setNormalisableRange (sliderRangeFor (parameter));

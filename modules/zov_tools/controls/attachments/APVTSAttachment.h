@@ -36,6 +36,10 @@ private:
     JUCE_DECLARE_NON_COPYABLE (APVTSAttachment)
 };
 
+/** The normalised value a typed text stands for, or nothing for a text the parameter
+    refuses. Parameters that cannot refuse give what their getValueForText gives. */
+std::optional<float> readTypedText (const juce::RangedAudioParameter& parameter, const juce::String& text);
+
 /** A rate-limited slider bound to a parameter. */
 class APVTSSliderAttachment
 {

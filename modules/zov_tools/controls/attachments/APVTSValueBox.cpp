@@ -33,12 +33,25 @@ void APVTSValueBox::setParameter (const juce::String& id)
     passThrough.setMouseCursor (juce::MouseCursor::NormalCursor);
 }
 
+void APVTSValueBox::showCurrentText()
+{
+    if (attachment == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<bool> svs (attachment->attachment.updatingControl, true);
+    setText (attachment->attachment.getText(), juce::dontSendNotification);
+}
+
 void APVTSValueBox::textChanged()
 {
     if (attachment != nullptr && ! attachment->attachment.updatingControl)
     {
         auto& p = attachment->parameter;
-        attachment->attachment.storeFromControl (p.convertTo0to1 (p.convertFrom0to1 (p.getValueForText (getText()))));
+
+        if (const auto typed = readTypedText (p, getText()))
+            attachment->attachment.storeFromControl (p.convertTo0to1 (p.convertFrom0to1 (*typed)));
+        else
+            showCurrentText();
     }
 
     repaint();

@@ -2,7 +2,8 @@
 
 namespace zov
 {
-/** A label that shows a parameter's text and takes typed values for it. */
+/** A label that shows a parameter's text and takes typed values for it. A text the
+    parameter refuses writes nothing and the box shows the parameter's text again. */
 class APVTSValueBox : public LabelCached
 {
 public:
@@ -14,6 +15,9 @@ public:
     juce::AudioProcessorValueTreeState* store;
     juce::String parameterID;
     std::unique_ptr<APVTSLabelAttachment> attachment;
+
+    /** Shows the parameter's current text, as a refused text does. */
+    void showCurrentText();
 
 private:
     void textChanged();

@@ -18,7 +18,7 @@ ValueTreeAttachment::ValueTreeAttachment (juce::ValueTree treeToUse, const juce:
         valueToText = [] (double v) { return juce::String (v, 4); };
 
     if (textToValue == nullptr)
-        textToValue = [] (const juce::String& text) { return text.getDoubleValue(); };
+        textToValue = [] (const juce::String& text) { return readTypedNumber (text, {}); };
 
     tree.addListener (this);
 }
@@ -44,6 +44,10 @@ void ValueTreeAttachment::sendInitialUpdate()
 
 void ValueTreeAttachment::setValueFromAttached (float v)
 {
+    // Refused texts read as NaN; no infinity is a tree value either.
+    if (! std::isfinite (v))
+        return;
+
     storeFromControl (v);
 
     if (range == nullptr || callback == nullptr)
@@ -119,6 +123,11 @@ ValueTreeLabelAttachment::ValueTreeLabelAttachment (juce::Label& labelToUse, juc
                   std::move (valueToText), std::move (textToValue))
 {
     attachment.sendInitialUpdate();
+}
+
+void ValueTreeLabelAttachment::showCurrentValue()
+{
+    setControlValue ((float) (double) attachment.tree.getProperty (attachment.property, 0.0));
 }
 
 void ValueTreeLabelAttachment::setControlValue (float v)

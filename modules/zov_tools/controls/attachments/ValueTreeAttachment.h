@@ -11,6 +11,7 @@ class ValueTreeAttachment : public ParameterAttachment,
 {
 public:
     using ValueToText = std::function<juce::String (double)>;
+    /** Returns NaN for a text that is not a value; such a text writes nothing. */
     using TextToValue = std::function<double (const juce::String&)>;
 
     /** Without a range (or with an empty one) values are written as given. */
@@ -53,6 +54,9 @@ public:
     ValueTreeLabelAttachment (juce::Label& labelToUse, juce::ValueTree tree, const juce::Identifier& property,
                               std::optional<juce::NormalisableRange<double>> range,
                               ValueTreeAttachment::ValueToText valueToText, ValueTreeAttachment::TextToValue textToValue);
+
+    /** Shows the property's value, as after a refused text. */
+    void showCurrentValue();
 
     juce::Label& label;
     ValueTreeAttachment attachment;

@@ -59,6 +59,14 @@ public:
         showValue (cachedValue.get());
     }
 
+    /** A text the slider's value-from-text function refuses (reads as NaN) leaves
+        the slider, and so the tree, where it is. */
+    double getValueFromText (const juce::String& text) override
+    {
+        const auto v = T::getValueFromText (text);
+        return std::isfinite (v) ? v : T::getValue();
+    }
+
     void valueTreePropertyChanged (juce::ValueTree& changedTree, const juce::Identifier& changedProperty) override
     {
         // Only our own tree: a listener also hears namesake properties of sub-trees.

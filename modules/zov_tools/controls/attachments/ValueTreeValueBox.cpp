@@ -45,9 +45,9 @@ void ValueTreeValueBox::setNewProperty (juce::ValueTree tree, const juce::Identi
 }
 
 void ValueTreeValueBox::setNewProperty (juce::ValueTree tree, const juce::Identifier& property,
-                                        juce::NormalisableRange<double> range)
+                                        juce::NormalisableRange<double> range, ValueTreeAttachment::TextToValue textToValue)
 {
-    bind (std::move (tree), property, std::move (range), nullptr, nullptr);
+    bind (std::move (tree), property, std::move (range), nullptr, std::move (textToValue));
 }
 
 void ValueTreeValueBox::setNewProperty (juce::ValueTree tree, const juce::Identifier& property)
@@ -96,7 +96,12 @@ void ValueTreeValueBox::textChanged()
     if (attachment != nullptr && ! attachment->attachment.updating)
     {
         auto& a = attachment->attachment;
-        a.setValueFromAttached (a.getValueFromText (getText()));
+        const auto typed = a.getValueFromText (getText());
+
+        if (isRefusedText (typed))
+            attachment->showCurrentValue();
+        else
+            a.setValueFromAttached (typed);
     }
 
     repaint();

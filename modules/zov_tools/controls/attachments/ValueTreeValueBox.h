@@ -2,7 +2,8 @@
 
 namespace zov
 {
-/** A label that shows a tree property and takes typed values for it. */
+/** A label that shows a tree property and takes typed values for it. A refused
+    text writes nothing and the box shows the property's value again. */
 class ValueTreeValueBox : public LabelCached
 {
 public:
@@ -17,8 +18,10 @@ public:
     void setNewProperty (juce::ValueTree tree, const juce::Identifier& property,
                          std::optional<juce::NormalisableRange<double>> range,
                          std::nullptr_t valueToText, std::nullptr_t textToValue);
-    /** Binds to a property with a range: the range is in place before the value is shown. */
-    void setNewProperty (juce::ValueTree tree, const juce::Identifier& property, juce::NormalisableRange<double> range);
+    /** Binds to a property with a range: the range is in place before the value is shown.
+        Without a text-to-value function plain numbers are read. */
+    void setNewProperty (juce::ValueTree tree, const juce::Identifier& property, juce::NormalisableRange<double> range,
+                         ValueTreeAttachment::TextToValue textToValue = nullptr);
     /** Binds to another property, keeping the range and text conversions. */
     void setNewProperty (juce::ValueTree tree, const juce::Identifier& property);
     /** Names the box after the property; from another thread the renaming is posted. */

@@ -6,7 +6,7 @@ MetaAudioParameterFloat::MetaAudioParameterFloat (const juce::ParameterID& param
                                                   float defaultValue,
                                                   const juce::AudioParameterFloatAttributes& attributes,
                                                   bool isMetaParameterToUse)
-    : juce::AudioParameterFloat (parameterID, parameterName, std::move (normalisableRange), defaultValue, attributes),
+    : GuardedParameterFloat (parameterID, parameterName, std::move (normalisableRange), defaultValue, attributes),
       isMeta (isMetaParameterToUse),
       name (parameterName)
 {

@@ -4,7 +4,7 @@ namespace zov
 {
 /** A float parameter that hosts may see as a meta parameter (one whose change moves
     others), and whose name is never shortened for the host. */
-class MetaAudioParameterFloat : public juce::AudioParameterFloat
+class MetaAudioParameterFloat : public GuardedParameterFloat
 {
 public:
     MetaAudioParameterFloat (const juce::ParameterID& parameterID,

@@ -35,6 +35,9 @@ SwitchParameter& SwitchParameter::operator= (bool newValue)
 
 void SwitchParameter::setValue (float newValue)
 {
+    if (std::isnan (newValue))
+        return;
+
     const auto on = newValue >= 0.5f;
     auto previous = bits->load();
     juce::uint32 next;
@@ -52,6 +55,32 @@ void SwitchParameter::setValue (float newValue)
         partner->valueChanged (false);
         partner->sendValueChangedMessageToListeners (0.0f);
     }
+}
+
+std::optional<float> SwitchParameter::readTypedText (const juce::String& text) const
+{
+    static const juce::StringArray onWords { "on", "yes", "true" }, offWords { "off", "no", "false" };
+
+    const auto reader = [] (const juce::String& t)
+    {
+        const auto word = t.trim();
+
+        if (onWords.contains (word, true))
+            return 1.0f;
+
+        if (offWords.contains (word, true))
+            return 0.0f;
+
+        const auto number = readTypedNumber (word, {});
+        return isRefusedText (number) ? (float) number : (number >= 0.5 ? 1.0f : 0.0f);
+    };
+
+    return readTextForParameter (*this, reader, text);
+}
+
+float SwitchParameter::getValueForText (const juce::String& text) const
+{
+    return readTypedText (text).value_or (getValue());
 }
 
 void SwitchParameter::makeExclusive (SwitchParameter& a, SwitchParameter& b)

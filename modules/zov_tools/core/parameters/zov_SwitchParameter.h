@@ -12,7 +12,8 @@ namespace zov
     in setValue, before JUCE takes this parameter's listener lock, so no thread ever
     holds one switch's listener locks while it takes the other's, and two threads
     switching the pair at once can neither deadlock nor leave both on. */
-class SwitchParameter : public juce::AudioParameterBool
+class SwitchParameter : public juce::AudioParameterBool,
+                        public TypedTextParameter
 {
 public:
     SwitchParameter (const juce::ParameterID& parameterID,
@@ -33,6 +34,12 @@ public:
     static void makeExclusive (SwitchParameter& a, SwitchParameter& b);
 
     SwitchParameter* getExclusivePartner() const noexcept { return partner; }
+
+    /** "on", "yes", "true" or a number of 0.5 and above switch on; "off", "no",
+        "false" or a smaller number switch off; any other text is refused, and a
+        host asking for its value gets the current state. */
+    std::optional<float> readTypedText (const juce::String& text) const override;
+    float getValueForText (const juce::String& text) const override;
 
 private:
     float getValue() const override;
