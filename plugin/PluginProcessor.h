@@ -61,6 +61,9 @@ public:
         and was applied, so a preset the processor refuses can be reported. */
     bool applyState (const void* data, int sizeInBytes);
 
+    /** The current preset's name and file, saved and restored with the state. */
+    juce::ValueTree getPresetTree() const { return state.getPresetTree(); }
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void parameterChanged (const juce::String&, float) override {}

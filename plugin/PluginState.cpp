@@ -59,11 +59,26 @@ const juce::XmlElement* findChild (const juce::XmlElement& parent, const juce::S
 
     return nullptr;
 }
+
+juce::ValueTree createPresetTree()
+{
+    juce::ValueTree tree (presetTreeIdt);
+    tree.setProperty (zov::currentPresetNameIdt, juce::String(), nullptr);
+    tree.setProperty (zov::currentPresetFileLocationIdt, juce::String(), nullptr);
+    return tree;
+}
+
+bool namesAPreset (const juce::XmlElement& presetXml)
+{
+    return presetXml.getStringAttribute (zov::currentPresetNameIdt).isNotEmpty()
+        || presetXml.getStringAttribute (zov::currentPresetFileLocationIdt).isNotEmpty();
+}
 } // namespace
 
 PluginState::PluginState (juce::AudioProcessorValueTreeState& parametersToUse, juce::ValueTree tree)
     : parameters (parametersToUse),
-      rootTree (std::move (tree))
+      rootTree (std::move (tree)),
+      presetTree (createPresetTree())
 {
 }
 
@@ -76,6 +91,10 @@ void PluginState::save (juce::MemoryBlock& destination) const
 
     if (const auto tree = rootTreeSnapshot.get())
         state.addChildElement (new juce::XmlElement (*tree));
+
+    // Left out while no preset is current, so such a save is what older versions wrote.
+    if (const auto preset = presetTreeSnapshot.get(); preset != nullptr && namesAPreset (*preset))
+        state.addChildElement (new juce::XmlElement (*preset));
 
     state.setAttribute (zov::saveDataVersionNumberIdt, JucePlugin_VersionString);
 
@@ -101,21 +120,30 @@ bool PluginState::restore (const void* data, int sizeInBytes)
 
     auto parameterState = parameters.copyState();
     const auto* storedParameterXml = findChild (*xml, parameterState.getType().toString());
+    const auto* storedTreeXml = findChild (*xml, rootTree.getType().toString());
 
-    if (storedParameterXml != nullptr)
+    if (storedParameterXml == nullptr || storedTreeXml == nullptr)
+        return false;
+
+    auto storedParameters = juce::ValueTree::fromXml (*storedParameterXml);
+    auto storedTree = juce::ValueTree::fromXml (*storedTreeXml);
+
+    if (! sanitiseRestoredParameters (storedParameters) || ! sanitiseRestoredTree (storedTree))
+        return false;
+
+    juce::String presetName, presetFile;
+
+    if (const auto* storedPreset = findChild (*xml, presetTreeIdt.toString()))
     {
-        auto storedParameters = juce::ValueTree::fromXml (*storedParameterXml);
-        sanitiseRestoredParameters (storedParameters);
-        zov::ValueTreeHelpers::copyOnlyExistingPropertiesAndChildren (storedParameters, parameterState, true);
-        parameters.replaceState (parameterState);
+        presetName = storedPreset->getStringAttribute (zov::currentPresetNameIdt);
+        presetFile = storedPreset->getStringAttribute (zov::currentPresetFileLocationIdt);
     }
 
-    if (const auto* stored = findChild (*xml, rootTree.getType().toString()))
-    {
-        auto storedTree = juce::ValueTree::fromXml (*stored);
-        sanitiseRestoredTree (storedTree);
-        zov::ValueTreeHelpers::copyOnlyExistingPropertiesAndChildren (storedTree, rootTree, false);
-    }
-
-    return storedParameterXml != nullptr;
+    // Everything is checked: from here on the document is applied whole.
+    zov::ValueTreeHelpers::copyOnlyExistingPropertiesAndChildren (storedParameters, parameterState, true);
+    parameters.replaceState (parameterState);
+    zov::ValueTreeHelpers::copyOnlyExistingPropertiesAndChildren (storedTree, rootTree, false);
+    presetTree.setProperty (zov::currentPresetNameIdt, presetName, nullptr);
+    presetTree.setProperty (zov::currentPresetFileLocationIdt, presetFile, nullptr);
+    return true;
 }

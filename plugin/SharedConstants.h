@@ -52,3 +52,5 @@ inline const juce::Identifier msEncodeInIdt { "MS_ENCODE_IN" };
 inline const juce::Identifier msEncodeOutIdt { "MS_ENCODE_OUT" };
 inline const juce::Identifier stereoModeTreeIdt { "STEREO_MODE_TREE" };
 inline const juce::Identifier stereoModeIdt { "STEREO_MODE" };
+// The preset the state was last loaded from or saved to, stored after ROOT_TREE.
+inline const juce::Identifier presetTreeIdt { "PRESET_TREE" };

@@ -48,50 +48,97 @@ const std::vector<PropertyRule>& rootTreeRules()
     return rules;
 }
 
-// Stored values are attribute texts; their number is what the readers will take.
+// Stored values are attribute texts. JUCE's own conversion reads "abc" as 0, so the
+// whole text must be one finite number.
 std::optional<double> finiteNumber (const juce::var& value)
 {
-    const auto number = static_cast<double> (value);
+    double number = 0.0;
+
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        auto start = text.getCharPointer(), end = start;
+        number = juce::CharacterFunctions::readDoubleValue (end);
+
+        if (end == start || ! end.isEmpty())
+            return std::nullopt;
+    }
+    else if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+    {
+        number = static_cast<double> (value);
+    }
+    else
+    {
+        return std::nullopt;
+    }
+
     return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
 }
 
-void applyRule (juce::ValueTree& tree, const PropertyRule& r)
+std::optional<bool> flag (const juce::var& value)
 {
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+
+        if (text.equalsIgnoreCase ("true"))
+            return true;
+
+        if (text.equalsIgnoreCase ("false"))
+            return false;
+    }
+
+    if (const auto number = finiteNumber (value))
+        return *number != 0.0;
+
+    return std::nullopt;
+}
+
+bool applyRule (juce::ValueTree& tree, const PropertyRule& r)
+{
+    if (r.rule == Rule::boolean)
+    {
+        const auto on = flag (tree[r.property]);
+
+        // A value tree tells a change of type as a change: text "1" over true would
+        // notify every listener although the switch stays where it is.
+        if (on)
+            tree.setProperty (r.property, *on, nullptr);
+
+        return on.has_value();
+    }
+
     const auto number = finiteNumber (tree[r.property]);
+
+    if (! number)
+        return false;
 
     switch (r.rule)
     {
         case Rule::clampedInteger:
-            if (number)
-                tree.setProperty (r.property, (int) std::trunc (juce::jlimit (r.low, r.high, *number)), nullptr);
-            else
-                tree.removeProperty (r.property, nullptr);
+            tree.setProperty (r.property, (int) std::trunc (juce::jlimit (r.low, r.high, *number)), nullptr);
             break;
 
         case Rule::integerOrFallback:
         {
-            const auto inSet = number && std::trunc (*number) >= r.low && std::trunc (*number) <= r.high;
+            const auto inSet = std::trunc (*number) >= r.low && std::trunc (*number) <= r.high;
             tree.setProperty (r.property, inSet ? (int) std::trunc (*number) : r.fallback, nullptr);
             break;
         }
 
         case Rule::clampedReal:
-            if (number)
-                tree.setProperty (r.property, juce::jlimit (r.low, r.high, *number), nullptr);
-            else
-                tree.removeProperty (r.property, nullptr);
+            tree.setProperty (r.property, juce::jlimit (r.low, r.high, *number), nullptr);
             break;
 
         case Rule::boolean:
-            // A value tree tells a change of type as a change: text "1" over true would
-            // notify every listener although the switch stays where it is.
-            tree.setProperty (r.property, static_cast<bool> (tree[r.property]), nullptr);
             break;
     }
+
+    return true;
 }
 } // namespace
 
-void sanitiseRestoredParameters (juce::ValueTree& storedParameters)
+bool sanitiseRestoredParameters (juce::ValueTree& storedParameters)
 {
     if (storedParameters.hasProperty (parameterValueIdt))
     {
@@ -99,21 +146,27 @@ void sanitiseRestoredParameters (juce::ValueTree& storedParameters)
 
         // The store reads the value as a float: beyond FLT_MAX it would be infinite.
         if (! number || std::abs (*number) > (double) FLT_MAX)
-            storedParameters.removeProperty (parameterValueIdt, nullptr);
+            return false;
     }
 
     for (auto child : storedParameters)
-        sanitiseRestoredParameters (child);
+        if (! sanitiseRestoredParameters (child))
+            return false;
+
+    return true;
 }
 
-void sanitiseRestoredTree (juce::ValueTree& storedRootTree)
+bool sanitiseRestoredTree (juce::ValueTree& storedRootTree)
 {
     storedRootTree.removeProperty (sidechainAvailableIdt, nullptr);
 
     for (const auto& r : rootTreeRules())
-        if (storedRootTree.hasProperty (r.property))
-            applyRule (storedRootTree, r);
+        if (storedRootTree.hasProperty (r.property) && ! applyRule (storedRootTree, r))
+            return false;
 
     for (auto child : storedRootTree)
-        sanitiseRestoredTree (child);
+        if (! sanitiseRestoredTree (child))
+            return false;
+
+    return true;
 }

@@ -16,6 +16,16 @@ export DISPLAY
 DISPLAY=$(scripts/xvfb.sh)
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# A test run must leave the machine's own settings, presets and home as they were:
+# these are listed (path, type, size, time, mode) before the tests and compared after.
+untouched_paths=(/var/corvane "$HOME/corvane" "$HOME/Documents")
+list_untouched() {
+    for path in "${untouched_paths[@]}"; do
+        if [ -e "$path" ]; then find "$path" -printf '%p %y %s %T@ %m\n' | sort; else echo "$path absent"; fi
+    done
+}
+untouched_before=$(list_untouched)
+
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
 # State-restore fuzzing: a clang build with ASan and libFuzzer, then a bounded run
@@ -34,3 +44,10 @@ HOME="$fuzz_home" "$fuzzer" --write-seeds="$fuzz_home/corpus"
 HOME="$fuzz_home" "$fuzzer" "$fuzz_home/corpus" -max_total_time="${QUILLON_FUZZ_SECONDS:-60}" \
     -max_len=16384 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$FUZZ_DIR/"
+
+untouched_after=$(list_untouched)
+if [ "$untouched_after" != "$untouched_before" ]; then
+    echo "the test run changed /var/corvane, ~/corvane or ~/Documents:" >&2
+    diff <(echo "$untouched_before") <(echo "$untouched_after") >&2 || true
+    exit 1
+fi

@@ -27,6 +27,7 @@ void QbxToolbarSetup::connect (QbxToolbar& toolbar, QuillonAudioProcessor& proce
         OptionMenus::addPluginSettingsItems (menu, rootTree);
     };
     toolbar.styleLabels (styleToolbarLabel);
+    toolbar.setPresetTree (processor.getPresetTree());
 }
 
 void QbxToolbarSetup::setArtwork (QbxToolbar& toolbar)

@@ -5,8 +5,8 @@
 class QuillonAudioProcessor;
 
 /** Connects the toolbar to the processor: presets save the processor's state and
-    load through it, the settings menu ends with the plug-in's option items, and the
-    labels are centred. The callbacks hold the processor, which outlives the editor
+    load through it, the current preset is the one the processor's state holds, the
+    settings menu ends with the plug-in's option items, and the labels are centred. The callbacks hold the processor, which outlives the editor
     and its toolbar. */
 struct QbxToolbarSetup
 {

@@ -6,6 +6,16 @@
 #include <iostream>
 #include <optional>
 
+namespace
+{
+struct SkipEverything : ::testing::Environment
+{
+    explicit SkipEverything (juce::String why) : reason (std::move (why)) {}
+    void SetUp() override { GTEST_SKIP() << "the real /var cannot be kept out of reach: " << reason; }
+    juce::String reason;
+};
+} // namespace
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
@@ -23,9 +33,13 @@ int main (int argc, char** argv)
             return 1;
         }
 
+        // Every test here loads an instance, which writes the all-users settings file.
         if (settings->getAllUsersWarning().isNotEmpty())
-            std::cerr << "warning: the all-users settings file goes to the real /var: "
+        {
+            std::cerr << "skipping every test: the all-users settings file would go to the real /var: "
                       << settings->getAllUsersWarning() << "\n";
+            ::testing::AddGlobalTestEnvironment (new SkipEverything (settings->getAllUsersWarning()));
+        }
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -20,7 +20,8 @@ public:
     const juce::String& getError() const noexcept { return error; }
 
     /** Empty unless running as root without the overlay (a container without the
-        right to mount): then the all-users file is written to the real /var. */
+        right to mount): then an instance would write the all-users file to the real
+        /var, so the tests must not load one. */
     const juce::String& getAllUsersWarning() const noexcept { return allUsersWarning; }
 
     /** The temporary folder; nothing of the plug-in's is written outside it. */

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "../support/FileSizeLimit.h"
+#include "../support/SpecialFiles.h"
 
 #include <unistd.h>
 
@@ -81,7 +82,7 @@ TEST_F (PresetFileReadWrite, ReadRefusesMissingAndOversizedFilesBeforeReading)
 {
     juce::MemoryBlock data = bytesOf ("untouched");
     EXPECT_EQ (PresetFileIO::read (at ("none.quillonpatch"), data), PresetFileIO::ReadResult::missing);
-    EXPECT_EQ (PresetFileIO::read (makeFolder ("folder"), data), PresetFileIO::ReadResult::missing);
+    EXPECT_EQ (PresetFileIO::read (makeFolder ("folder"), data), PresetFileIO::ReadResult::notAFile);
 
     // A sparse file: large on paper, cheap on disk.
     const auto big = at ("big.quillonpatch");
@@ -93,4 +94,97 @@ TEST_F (PresetFileReadWrite, ReadRefusesMissingAndOversizedFilesBeforeReading)
     std::filesystem::resize_file (zov::toStdPath (big), (std::uintmax_t) PresetFileIO::maxPresetBytes);
     EXPECT_EQ (PresetFileIO::read (big, data), PresetFileIO::ReadResult::ok);
     EXPECT_EQ ((juce::int64) data.getSize(), PresetFileIO::maxPresetBytes);
+}
+
+TEST_F (PresetFileReadWrite, PipesSocketsAndDevicesAreNeitherReadNorWrittenAndNothingWaits)
+{
+    const auto pipe = at ("Pipe.quillonpatch");
+    ASSERT_TRUE (zov_test::makeFifo (pipe));
+    ASSERT_TRUE (zov_test::makeSocketFile (at ("Socket.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (juce::File ("/dev/zero"), at ("Device.quillonpatch")));
+
+    for (const auto* name : { "Pipe.quillonpatch", "Socket.quillonpatch", "Device.quillonpatch" })
+    {
+        SCOPED_TRACE (name);
+        const zov_test::PipeWatchdog watchdog (pipe, std::chrono::seconds (5));
+        juce::MemoryBlock data = bytesOf ("untouched");
+
+        EXPECT_EQ (PresetFileIO::read (at (name), data), PresetFileIO::ReadResult::notAFile);
+        EXPECT_EQ (data, bytesOf ("untouched"));
+        EXPECT_FALSE (PresetFileIO::isRegularFile (at (name)));
+
+        const auto written = PresetFileIO::writeReplacing (at (name), bytesOf ("x"));
+        EXPECT_TRUE (written.failed());
+        EXPECT_TRUE (written.getErrorMessage().contains ("not a regular file")) << written.getErrorMessage();
+        EXPECT_FALSE (watchdog.fired()) << "blocked";
+    }
+
+    struct stat info {};
+    ASSERT_EQ (::stat (pipe.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+}
+
+TEST_F (PresetFileReadWrite, AChainOfLinksIsReadAndWrittenAtItsFinalTarget)
+{
+    const auto real = write ("store/Real.quillonpatch", "old");
+    ASSERT_TRUE (zov_test::makeLink (real, at ("b")));
+    ASSERT_TRUE (zov_test::makeLink (at ("b"), at ("a.quillonpatch")));
+
+    juce::MemoryBlock data;
+    ASSERT_EQ (PresetFileIO::read (at ("a.quillonpatch"), data), PresetFileIO::ReadResult::ok);
+    EXPECT_EQ (data, bytesOf ("old"));
+
+    ASSERT_TRUE (PresetFileIO::writeReplacing (at ("a.quillonpatch"), bytesOf ("new")));
+    EXPECT_EQ (contentOf (real), bytesOf ("new"));
+    EXPECT_TRUE (at ("a.quillonpatch").isSymbolicLink());
+    EXPECT_TRUE (at ("b").isSymbolicLink()) << "the middle link must not become a plain file";
+}
+
+TEST_F (PresetFileReadWrite, LinkLoopsAndLinksToNothingAreRefusedWithAReason)
+{
+    ASSERT_TRUE (zov_test::makeLink (at ("y.quillonpatch"), at ("x.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (at ("x.quillonpatch"), at ("y.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (at ("gone.quillonpatch"), at ("dangling.quillonpatch")));
+
+    struct Case { const char* name; const char* reason; };
+
+    for (const auto& c : { Case { "x.quillonpatch", "leads back to itself" }, Case { "dangling.quillonpatch", "does not exist" } })
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock data;
+        EXPECT_EQ (PresetFileIO::read (at (c.name), data), PresetFileIO::ReadResult::brokenLink);
+
+        const auto written = PresetFileIO::writeReplacing (at (c.name), bytesOf ("x"));
+        EXPECT_TRUE (written.getErrorMessage().contains (c.reason)) << written.getErrorMessage();
+        EXPECT_TRUE (at (c.name).isSymbolicLink());
+    }
+
+    EXPECT_FALSE (at ("gone.quillonpatch").exists());
+}
+
+TEST_F (PresetFileReadWrite, AReadOnlyPresetIsRefusedAndAWritableOneKeepsItsPermissions)
+{
+    const auto readOnly = write ("Factory.quillonpatch", "factory");
+    ASSERT_EQ (::chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+
+    const auto refused = PresetFileIO::writeReplacing (readOnly, bytesOf ("mine"));
+    EXPECT_TRUE (refused.getErrorMessage().contains ("read-only")) << refused.getErrorMessage();
+    EXPECT_EQ (contentOf (readOnly), bytesOf ("factory"));
+
+    const auto privateOne = write ("Private.quillonpatch", "old");
+    ASSERT_EQ (::chmod (privateOne.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (PresetFileIO::writeReplacing (privateOne, bytesOf ("new")));
+
+    for (const auto& [file, mode] : { std::pair { readOnly, 0444 }, std::pair { privateOne, 0600 } })
+    {
+        struct stat info {};
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, (mode_t) mode) << file.getFileName();
+    }
+}
+
+TEST_F (PresetFileReadWrite, AMissingFolderIsCreatedWithItsParents)
+{
+    ASSERT_TRUE (PresetFileIO::writeReplacing (at ("new/deeper/A.quillonpatch"), bytesOf ("x")));
+    EXPECT_EQ (contentOf (at ("new/deeper/A.quillonpatch")), bytesOf ("x"));
 }

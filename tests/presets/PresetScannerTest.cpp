@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include "../support/SpecialFiles.h"
+
 #include <unistd.h>
 
 namespace
@@ -107,4 +109,81 @@ TEST_F (PresetScan, NestingStopsAtTheDepthLimit)
     }
 
     EXPECT_EQ (zov::PresetScanner (naming).scan ({ root }).allPresets().size(), zov::PresetScanner::maxDepth);
+}
+
+TEST_F (PresetScan, OnlyRegularFilesAreListed)
+{
+    write ("Real.quillonpatch", "r");
+    ASSERT_TRUE (zov_test::makeFifo (at ("Pipe.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeSocketFile (at ("Socket.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (juce::File ("/dev/null"), at ("Device.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (at ("Real.quillonpatch"), at ("Linked.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (at ("Loop.quillonpatch"), at ("Loop.quillonpatch")));
+    ASSERT_TRUE (zov_test::makeLink (at ("none"), at ("Dangling.quillonpatch")));
+
+    EXPECT_EQ (describe (zov::PresetScanner (naming).scan ({ root })),
+               (std::set<juce::String> { "Real.quillonpatch", "Linked.quillonpatch" }));
+}
+
+// The order shown: folders first at every level, then presets; names compared
+// ignoring case, numbers by value.
+TEST_F (PresetScan, FoldersAndPresetsAreSortedNaturallyIgnoringCase)
+{
+    struct Case { std::vector<const char*> names; std::vector<const char*> expected; };
+
+    const std::vector<Case> cases {
+        { { "Preset 10", "Preset 2", "Preset 1" }, { "Preset 1", "Preset 2", "Preset 10" } },
+        { { "beta", "Alpha", "gamma", "Delta" }, { "Alpha", "beta", "Delta", "gamma" } },
+        { { "Kick 3b", "kick 3a", "Kick 20", "Kick" }, { "Kick", "kick 3a", "Kick 3b", "Kick 20" } },
+        { { "v1.10", "v1.9", "v1.1" }, { "v1.1", "v1.9", "v1.10" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        zov_test::TemporaryFolder folder ("quillon_preset_order");
+        juce::StringArray expectedFolders, expectedPresets;
+
+        for (const auto* name : c.names)
+        {
+            ASSERT_TRUE (folder.get().getChildFile (juce::String (name) + ".quillonpatch").replaceWithText ("p"));
+            ASSERT_TRUE (folder.get().getChildFile (juce::String ("Folder ") + name).createDirectory());
+        }
+
+        const auto tree = zov::PresetScanner (naming).scan ({ folder.get() });
+        juce::StringArray folders, presets;
+
+        for (const auto& sub : tree.subfolders)
+            folders.add (sub.getName());
+        for (const auto& preset : tree.presets)
+            presets.add (preset.getFileNameWithoutExtension());
+        for (const auto* name : c.expected)
+        {
+            expectedFolders.add (juce::String ("Folder ") + name);
+            expectedPresets.add (name);
+        }
+
+        EXPECT_EQ (presets, expectedPresets);
+        EXPECT_EQ (folders, expectedFolders);
+    }
+}
+
+TEST_F (PresetScan, AHugeFolderStopsTheScanAtItsCap)
+{
+    // 50000 entries, presets among them, and a folder with more below.
+    for (int i = 0; i < 50000; ++i)
+    {
+        const auto name = juce::String (i) + (i % 10 == 0 ? ".quillonpatch" : ".wav");
+        const int fd = ::open (at (name).getFullPathName().toRawUTF8(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE (fd, 0);
+        ::close (fd);
+    }
+
+    const auto tree = zov::PresetScanner (naming).scan ({ root });
+
+    EXPECT_TRUE (tree.truncated);
+    EXPECT_LE (tree.allPresets().size(), zov::PresetScanner::maxEntries / 10 + 1);
+    EXPECT_GT (tree.allPresets().size(), 0);
+
+    write ("small/A.quillonpatch", "a");
+    EXPECT_FALSE (zov::PresetScanner (naming).scan ({ at ("small") }).truncated);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/ChangeCounters.h"
 #include "../support/MessageLoop.h"
 #include "ParameterHost.h"
 
@@ -214,7 +215,7 @@ struct StoredState
     std::unique_ptr<juce::XmlElement> xml() const { return juce::parseXML (text); }
 };
 
-enum class Expect { nothing, parametersOnly, treeOnly, both };
+enum class Expect { nothing, both };
 
 struct RestoreCase
 {
@@ -226,6 +227,11 @@ struct RestoreCase
 
 juce::MemoryBlock textBytes (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 juce::MemoryBlock bytesOf (const std::string& bytes) { return { bytes.data(), bytes.size() }; }
+
+juce::XmlElement* xmlAtBand (juce::XmlElement& state, const char* band)
+{
+    return state.getChildByName ("ROOT_TREE")->getChildByName ("BANDS")->getChildByName (band);
+}
 
 juce::MemoryBlock edited (const StoredState& s, const std::function<void (juce::XmlElement&)>& edit)
 {
@@ -260,8 +266,19 @@ std::vector<RestoreCase> restoreCases()
               });
           },
           Expect::both, true },
-        { "only the tree", [] (auto& s) { return edited (s, [] (auto& x) { x.deleteAllChildElementsWithTagName ("Parameters"); }); }, Expect::treeOnly, false },
-        { "only the parameters", [] (auto& s) { return edited (s, [] (auto& x) { x.deleteAllChildElementsWithTagName ("ROOT_TREE"); }); }, Expect::parametersOnly, true },
+        // A document is taken whole or not at all.
+        { "only the tree", [] (auto& s) { return edited (s, [] (auto& x) { x.deleteAllChildElementsWithTagName ("Parameters"); }); }, Expect::nothing, false },
+        { "only the parameters", [] (auto& s) { return edited (s, [] (auto& x) { x.deleteAllChildElementsWithTagName ("ROOT_TREE"); }); }, Expect::nothing, false },
+        { "a parameter value that is not a number", [] (auto& s) { return textBytes (s.text.replace ("id=\"3_ratio\" value=\"8.0\"", "id=\"3_ratio\" value=\"loud\"")); }, Expect::nothing, false },
+        { "a parameter value beyond a float", [] (auto& s) { return textBytes (s.text.replace ("id=\"3_ratio\" value=\"8.0\"", "id=\"3_ratio\" value=\"1e39\"")); }, Expect::nothing, false },
+        { "a tree setting that is not a number", [] (auto& s) { return edited (s, [] (auto& x) { x.getChildByName ("ROOT_TREE")->setAttribute ("CURRENT_BAND_INDEX", "second"); }); }, Expect::nothing, false },
+        { "a tree setting that is not finite", [] (auto& s) { return edited (s, [] (auto& x) { x.getChildByName ("ROOT_TREE")->setAttribute ("EXPANDER_MAX_GAIN", "nan"); }); }, Expect::nothing, false },
+        { "a switch that is neither number nor true or false", [] (auto& s)
+          {
+              return edited (s, [] (auto& x) { xmlAtBand (x, "BAND_2")->setAttribute ("PUNCH_ENABLED", "maybe"); });
+          },
+          Expect::nothing, false },
+        { "a switch written as true", [] (auto& s) { return edited (s, [] (auto& x) { xmlAtBand (x, "BAND_2")->setAttribute ("PUNCH_ENABLED", "true"); }); }, Expect::both, true },
         { "child tags in lower case", [] (auto& s)
           {
               return edited (s, [] (auto& x)
@@ -368,11 +385,13 @@ TEST (PluginStateRestore, TakesOnlyWhatItRecognises)
         StateFixture f;
         const auto before = f.save();
         const auto bytes = c.bytes (stored);
+        zov_test::TreeChangeCount treeChanges (f.rootTree);
+        zov_test::ParameterChangeCount parameterChanges (f.host.parameters);
 
         EXPECT_EQ (f.restore (bytes), c.reportsParameters);
 
-        const bool parameters = c.expect == Expect::both || c.expect == Expect::parametersOnly;
-        const bool tree = c.expect == Expect::both || c.expect == Expect::treeOnly;
+        const bool parameters = c.expect == Expect::both;
+        const bool tree = c.expect == Expect::both;
 
         EXPECT_FLOAT_EQ (f.value ("lowCutoff"), parameters ? 100.0f : 60.0f);
         EXPECT_FLOAT_EQ (f.value ("3_ratio"), parameters ? 8.0f : 4.0f);
@@ -389,6 +408,8 @@ TEST (PluginStateRestore, TakesOnlyWhatItRecognises)
         if (c.expect == Expect::nothing)
         {
             EXPECT_EQ (f.save(), before);
+            EXPECT_EQ (treeChanges.count, 0) << "a refused document notifies nobody";
+            EXPECT_EQ (parameterChanges.count, 0);
         }
     }
 }
@@ -417,8 +438,9 @@ TEST (PluginStateRestore, KeepsLiveValuesTheStoredStateLacks)
 }
 
 //==============================================================================
-// A stored property and what the live tree holds after restoring it; "kept" means
-// the live value (set away from the default first) stays.
+// A stored property and what the live tree holds after restoring it. A value that is
+// not a finite number refuses the whole document, so the live value (set away from
+// the default first) stays.
 struct SanitiseCase
 {
     const char* tree; // "" for ROOT_TREE itself, else a child path like "BANDS/BAND_2"
@@ -454,11 +476,11 @@ TEST (PluginStateRestore, BringsStoredSettingsIntoTheirValueSets)
         { "", "KEY_LISTEN_BAND", "7", 2, -1 },
         { "", "KEY_LISTEN_BAND", "-9", 2, -1 },
         { "", "KEY_LISTEN_BAND", "4", 2, 4 },
-        { "", "KEY_LISTEN_BAND", "inf", 2, -1 },
+        { "", "KEY_LISTEN_BAND", "inf", 2, 2 },
         { "BANDS/BAND_2", "DETECTOR_SOURCE", "0", 2, 1 },
         { "BANDS/BAND_2", "DETECTOR_SOURCE", "4", 2, 1 },
         { "BANDS/BAND_2", "DETECTOR_SOURCE", "3", 2, 3 },
-        { "BANDS/BAND_2", "DETECTOR_SOURCE", "nan", 2, 1 },
+        { "BANDS/BAND_2", "DETECTOR_SOURCE", "nan", 2, 2 },
         { "BANDS/BAND_5", "RMS_WINDOW", "100000000", 20, 1000 },
         { "BANDS/BAND_5", "RMS_WINDOW", "1e8", 20, 1000 },
         { "BANDS/BAND_5", "RMS_WINDOW", "-5", 20, 0 },
@@ -507,12 +529,12 @@ TEST (PluginStateRestore, BringsStoredSettingsIntoTheirValueSets)
     }
 }
 
-TEST (PluginStateRestore, SkipsParameterValuesThatAreNotFiniteFloats)
+TEST (PluginStateRestore, ParameterValuesThatAreNotFiniteFloatsRefuseTheDocument)
 {
     struct Case
     {
         const char* stored;
-        float expected;
+        float expected; // 500 Hz: refused
     };
 
     // lowCutoff is set to 500 Hz first; its range is 20 to 20000 Hz.
@@ -539,11 +561,37 @@ TEST (PluginStateRestore, SkipsParameterValuesThatAreNotFiniteFloats)
             if (p->getStringAttribute ("id") == "lowCutoff")
                 p->setAttribute ("value", c.stored);
 
-        EXPECT_TRUE (f.restore (toText (*xml)));
+        const bool refused = c.expected == 500.0f;
+        EXPECT_EQ (f.restore (toText (*xml)), ! refused);
         EXPECT_NEAR (f.value ("lowCutoff"), c.expected, c.expected * 1e-5f);
         EXPECT_TRUE (std::isfinite (f.host.parameter ("lowCutoff").getValue()));
-        EXPECT_FLOAT_EQ (f.value ("3_ratio"), 8.0f) << "the other parameters are restored";
+        EXPECT_FLOAT_EQ (f.value ("3_ratio"), refused ? 4.0f : 8.0f) << "the document is taken whole or not at all";
     }
+}
+
+//==============================================================================
+TEST (PluginStatePreset, TheCurrentPresetTravelsWithTheStateAndAStateWithoutOneClearsIt)
+{
+    StateFixture source;
+    const auto withoutPreset = source.save();
+    source.state.getPresetTree().setProperty (zov::currentPresetNameIdt, "Lead", nullptr);
+    source.state.getPresetTree().setProperty (zov::currentPresetFileLocationIdt, "/presets/Lead.quillonpatch", nullptr);
+    const auto withPreset = source.save();
+
+    const auto xml = juce::parseXML (withPreset.toString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildElement (2)->getTagName(), "PRESET_TREE") << "after the parameters and ROOT_TREE";
+    EXPECT_FALSE (withoutPreset.toString().contains ("PRESET_TREE")) << "no preset, the format older versions wrote";
+
+    StateFixture restored;
+    ASSERT_TRUE (restored.restore (withPreset));
+    EXPECT_EQ (restored.state.getPresetTree()[zov::currentPresetNameIdt].toString(), "Lead");
+    EXPECT_EQ (restored.state.getPresetTree()[zov::currentPresetFileLocationIdt].toString(), "/presets/Lead.quillonpatch");
+    EXPECT_EQ (restored.save(), withPreset);
+
+    ASSERT_TRUE (restored.restore (withoutPreset));
+    EXPECT_EQ (restored.state.getPresetTree()[zov::currentPresetNameIdt].toString(), "");
+    EXPECT_EQ (restored.save(), withoutPreset);
 }
 
 //==============================================================================

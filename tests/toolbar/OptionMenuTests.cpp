@@ -4,20 +4,11 @@
 #include <SharedConstants.h>
 #include <editor/OptionMenus.h>
 
+#include "../support/ChangeCounters.h"
+
 namespace
 {
 using namespace toolbar_test;
-
-/** Counts property changes anywhere in a tree. */
-struct ChangeCounter : juce::ValueTree::Listener
-{
-    explicit ChangeCounter (juce::ValueTree t) : tree (std::move (t)) { tree.addListener (this); }
-    ~ChangeCounter() override { tree.removeListener (this); }
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changes; }
-
-    juce::ValueTree tree;
-    int changes = 0;
-};
 
 struct OptionMenusTest : ::testing::Test
 {
@@ -105,18 +96,18 @@ TEST_F (OptionMenusTest, AnExpanderGainOffTheMenuTicksNothing)
 
 TEST_F (OptionMenusTest, ChoosingTheTickedValueNotifiesNobody)
 {
-    ChangeCounter counter (root);
+    zov_test::TreeChangeCount counter (root);
     for (const auto* path : { "Expander Max Gain/+6dB (Default)", "Detector Stereo Mode/Stereo (default)",
                               "Dynamics Gain Origin/From Band Gain" })
         chooseItem (path);
-    EXPECT_EQ (counter.changes, 0);
+    EXPECT_EQ (counter.count, 0);
 }
 
 TEST_F (OptionMenusTest, MissingChildTreesShowDefaultsAndDoNothing)
 {
     root.removeChild (child (midSideTreeIdt), nullptr);
     root.removeChild (child (stereoModeTreeIdt), nullptr);
-    ChangeCounter counter (root);
+    zov_test::TreeChangeCount counter (root);
 
     const auto shown = rows();
     for (const auto& r : shown)
@@ -129,7 +120,7 @@ TEST_F (OptionMenusTest, MissingChildTreesShowDefaultsAndDoNothing)
 
     for (const auto* path : { "Mid Side Encoder/Encode Input", "Detector Stereo Mode/Side" })
         chooseItem (path);
-    EXPECT_EQ (counter.changes, 0);
+    EXPECT_EQ (counter.count, 0);
     EXPECT_FALSE (child (midSideTreeIdt).isValid());
 }
 

@@ -355,14 +355,20 @@ TEST_F (PresetFlow, WithoutASetStateCallbackAPresetOfTheParameterStoresOwnStateL
     EXPECT_EQ (label(), "Params");
 }
 
-TEST_F (PresetFlow, APresetTreeReceivesTheNameAndFileInsteadOfTheLabel)
+TEST_F (PresetFlow, APresetTreeReceivesTheNameAndFileAndTheLabelFollowsIt)
 {
-    toolbar->presetTree = juce::ValueTree ("PRESET");
-    const auto file = write ("Tree.quillonpatch", state());
+    juce::ValueTree tree ("PRESET");
+    tree.setProperty (zov::currentPresetNameIdt, "Kept", nullptr);
+    toolbar->setPresetTree (tree);
+    EXPECT_EQ (label(), "Kept");
 
+    const auto file = write ("Tree.quillonpatch", state());
     toolbar->loadPresetFile (file);
-    EXPECT_EQ (toolbar->presetTree[zov::currentPresetNameIdt].toString(), "Tree");
-    EXPECT_EQ (toolbar->presetTree[zov::currentPresetFileLocationIdt].toString(), file.getFullPathName());
-    EXPECT_EQ (label(), "No Preset");
+    EXPECT_EQ (tree[zov::currentPresetNameIdt].toString(), "Tree");
+    EXPECT_EQ (tree[zov::currentPresetFileLocationIdt].toString(), file.getFullPathName());
+    EXPECT_EQ (label(), "Tree");
     EXPECT_EQ (toolbar->currentPresetFile, file);
+
+    tree.setProperty (zov::currentPresetNameIdt, juce::String(), nullptr);
+    EXPECT_EQ (label(), "No Preset");
 }

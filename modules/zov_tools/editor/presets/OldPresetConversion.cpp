@@ -21,15 +21,22 @@ OldPresetConversion::Result OldPresetConversion::run (const juce::String& accept
         if (! sameBytes && ! mayReplaceExisting)
             return Result::targetExists;
 
-        if (! sameBytes && ! PresetFileIO::writeReplacing (newFile, data))
+        if (! sameBytes && ! write (data))
             return Result::writeFailed;
     }
-    else if (! PresetFileIO::writeReplacing (newFile, data))
+    else if (! write (data))
     {
         return Result::writeFailed;
     }
 
     oldFile.deleteFile();
     return Result::converted;
+}
+
+bool OldPresetConversion::write (const juce::MemoryBlock& data)
+{
+    const auto written = PresetFileIO::writeReplacing (newFile, data);
+    failure = written.getErrorMessage();
+    return written.wasOk();
 }
 } // namespace zov

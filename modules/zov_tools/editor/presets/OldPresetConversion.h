@@ -25,8 +25,13 @@ public:
 
     const juce::File& getOldFile() const noexcept { return oldFile; }
     const juce::File& getNewFile() const noexcept { return newFile; }
+    /** Why the new file could not be written, after writeFailed. */
+    const juce::String& getFailure() const noexcept { return failure; }
 
 private:
+    bool write (const juce::MemoryBlock& data);
+
     juce::File oldFile, newFile;
+    juce::String failure;
 };
 } // namespace zov

@@ -35,6 +35,16 @@ juce::File PresetFolder::firstFolderOf (const juce::String& folderText)
     return folders.isEmpty() ? juce::File() : folders.getFirst();
 }
 
+juce::File PresetFolder::chooserStart (const juce::String& folderText)
+{
+    auto folder = firstFolderOf (folderText);
+
+    while (folder != juce::File() && ! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+
+    return folder;
+}
+
 juce::String PresetFolder::settle (juce::ApplicationProperties& properties, const juce::String& pluginName)
 {
     auto* user = properties.getUserSettings();

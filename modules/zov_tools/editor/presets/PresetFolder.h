@@ -29,7 +29,12 @@ public:
     /** The folders of a folder text, relative ones left out. */
     static juce::Array<juce::File> foldersOf (const juce::String& folderText);
 
-    /** The first folder of a folder text, or no file; where choosers start. */
+    /** The first folder of a folder text, or no file. */
     static juce::File firstFolderOf (const juce::String& folderText);
+
+    /** Where choosers start: the first folder, or while it does not exist the nearest
+        folder above it that does; a chooser given a missing folder would open in its
+        parent with the folder's name as the file name. */
+    static juce::File chooserStart (const juce::String& folderText);
 };
 } // namespace zov

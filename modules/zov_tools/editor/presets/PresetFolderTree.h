@@ -3,12 +3,15 @@
 namespace zov
 {
 /** One folder of a preset scan: its subfolders (each scanned the same way) and the
-    preset files that lie directly in it, both in the order the file system lists them. */
+    preset files that lie directly in it, both sorted by name. */
 struct PresetFolderTree
 {
     juce::File folder;
     std::vector<PresetFolderTree> subfolders;
     juce::Array<juce::File> presets;
+
+    /** Set on a scan's tree when the scan stopped at its cap: presets may be missing. */
+    bool truncated = false;
 
     /** Every preset of the tree: this folder's, then each subfolder's, depth first. */
     juce::Array<juce::File> allPresets() const;

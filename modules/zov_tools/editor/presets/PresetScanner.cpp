@@ -9,6 +9,24 @@ namespace
         const auto real = std::filesystem::canonical (toStdPath (folder), error);
         return error ? std::string() : real.u8string();
     }
+
+    bool comesBefore (const juce::String& a, const juce::String& b)
+    {
+        const auto order = a.compareNatural (b, false);
+        return order != 0 ? order < 0 : a < b;
+    }
+
+    void sortByName (PresetFolderTree& tree)
+    {
+        std::sort (tree.subfolders.begin(), tree.subfolders.end(), [] (const auto& a, const auto& b)
+                   { return comesBefore (a.getName(), b.getName()); });
+
+        std::sort (tree.presets.begin(), tree.presets.end(), [] (const juce::File& a, const juce::File& b)
+                   {
+                       const auto nameA = PresetNaming::presetNameOf (a), nameB = PresetNaming::presetNameOf (b);
+                       return nameA != nameB ? comesBefore (nameA, nameB) : comesBefore (a.getFileName(), b.getFileName());
+                   });
+    }
 } // namespace
 
 PresetScanner::PresetScanner (const PresetNaming& namingToUse)
@@ -19,36 +37,52 @@ PresetScanner::PresetScanner (const PresetNaming& namingToUse)
 PresetFolderTree PresetScanner::scan (const juce::Array<juce::File>& roots) const
 {
     PresetFolderTree merged;
-    std::set<std::string> visited;
+    Walk walk;
 
     for (const auto& root : roots)
-        scanInto (merged, root, 0, visited);
+        scanInto (merged, root, 0, walk);
 
+    sortByName (merged);
+    merged.truncated = walk.truncated;
     return merged;
 }
 
-bool PresetScanner::scanInto (PresetFolderTree& tree, const juce::File& folder, int depth,
-                              std::set<std::string>& visited) const
+bool PresetScanner::scanInto (PresetFolderTree& tree, const juce::File& folder, int depth, Walk& walk) const
 {
     const auto realPath = realPathOf (folder);
 
-    if (realPath.empty() || depth > maxDepth || ! visited.insert (realPath).second)
+    if (walk.truncated || realPath.empty() || depth > maxDepth || ! walk.visited.insert (realPath).second)
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        const auto& file = entry.getFile();
+    std::error_code error;
+    std::filesystem::directory_iterator it (toStdPath (folder), std::filesystem::directory_options::skip_permission_denied, error);
 
-        if (entry.isDirectory())
+    for (; ! error && it != std::filesystem::directory_iterator(); it.increment (error))
+    {
+        if (walk.truncated || ++walk.entries > maxEntries)
+        {
+            walk.truncated = true;
+            break;
+        }
+
+        // Both tests follow links; the type the directory listing gave saves a stat
+        // for every plain entry.
+        std::error_code typeError;
+        const auto file = fromStdPath (it->path());
+
+        if (it->is_directory (typeError))
         {
             PresetFolderTree sub;
             sub.folder = file;
 
             // A folder reached before (through a link) is left out rather than shown twice.
-            if (scanInto (sub, file, depth + 1, visited))
+            if (scanInto (sub, file, depth + 1, walk))
+            {
+                sortByName (sub);
                 tree.subfolders.push_back (std::move (sub));
+            }
         }
-        else if (naming.isPresetFile (file))
+        else if (naming.isPresetFile (file) && it->is_regular_file (typeError))
         {
             tree.presets.add (file);
         }

@@ -7,4 +7,9 @@ inline std::filesystem::path toStdPath (const juce::File& file)
 {
     return std::filesystem::u8path (file.getFullPathName().toRawUTF8());
 }
+
+inline juce::File fromStdPath (const std::filesystem::path& path)
+{
+    return juce::File (juce::String::fromUTF8 (path.u8string().c_str()));
+}
 } // namespace zov

@@ -67,7 +67,7 @@ void PluginMainToolbar::openLoadDialog()
 {
     getPresetFiles();
 
-    const ToolbarServices::FileRequest request { "Load Preset", PresetFolder::firstFolderOf (presetFolder),
+    const ToolbarServices::FileRequest request { "Load Preset", PresetFolder::chooserStart (presetFolder),
                                                  naming.chooserPatterns (true),
                                                  juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles };
 
@@ -85,7 +85,11 @@ void PluginMainToolbar::savePreset()
 
 void PluginMainToolbar::savePresetAs()
 {
-    const ToolbarServices::FileRequest request { "Save Preset As", PresetFolder::firstFolderOf (presetFolder),
+    // A chooser given a folder that does not exist opens in its parent with the
+    // folder's name as the file name; the first save must land in the folder itself.
+    PresetFolder::firstFolderOf (presetFolder).createDirectory();
+
+    const ToolbarServices::FileRequest request { "Save Preset As", PresetFolder::chooserStart (presetFolder),
                                                  naming.chooserPatterns (false),
                                                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles };
 
@@ -114,9 +118,12 @@ void PluginMainToolbar::writePresetTo (const juce::File& file)
         getStateCallback (data);
 
     // Without state to write, an existing preset must not be emptied.
-    if (data.isEmpty() || ! PresetFileIO::writeReplacing (file, data))
+    const auto written = data.isEmpty() ? juce::Result::fail ("there was no state to write")
+                                        : PresetFileIO::writeReplacing (file, data);
+
+    if (written.failed())
     {
-        reportSaveFailed (file);
+        reportSaveFailed (file, written.getErrorMessage());
         return;
     }
 

@@ -9,6 +9,12 @@ juce::PopupMenu PresetMenu::build (const PresetFolderTree& tree, const Chosen& o
     else
         addPresetFolderItems (menu, tree, onChosen);
 
+    if (tree.truncated)
+    {
+        menu.addSeparator();
+        menu.addItem (truncatedText(), false, false, nullptr);
+    }
+
     return menu;
 }
 

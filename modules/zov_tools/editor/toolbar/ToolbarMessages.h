@@ -13,9 +13,15 @@ struct ToolbarMessages
                                              "resave the file with the appropriate extension and attempt to load it?";
 
     static constexpr const char* saveFailedTitle = "Save Failed";
-    static juce::String saveFailed (const juce::File& file)
+    static juce::String saveFailed (const juce::File& file, const juce::String& reason)
     {
-        return "The preset could not be written to " + file.getFullPathName() + ". Nothing was changed.";
+        return "The preset could not be written to " + file.getFullPathName() + ": " + reason + ". Nothing was changed.";
+    }
+
+    static constexpr const char* notOpenedTitle = "Preset Not Opened";
+    static juce::String notOpened (const juce::File& file, const juce::String& reason)
+    {
+        return file.getFullPathName() + " was not opened: " + reason + ".";
     }
 
     static constexpr const char* replacePresetTitle = "Replace Preset";

@@ -78,7 +78,7 @@ void ToolbarSettingsMenu::showSettingsMenu()
 
 void ToolbarSettingsMenu::choosePresetsFolder()
 {
-    ToolbarServices::FileRequest request { "Select Presets File Path", PresetFolder::firstFolderOf (presetFolder), {},
+    ToolbarServices::FileRequest request { "Select Presets File Path", PresetFolder::chooserStart (presetFolder), {},
                                            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories };
 
     services.chooseFile (folderChooser, request,

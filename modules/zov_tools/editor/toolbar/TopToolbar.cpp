@@ -27,7 +27,10 @@ TopToolbar::TopToolbar (juce::AudioProcessorValueTreeState& params, juce::Applic
     getPresetFiles();
 }
 
-TopToolbar::~TopToolbar() = default;
+TopToolbar::~TopToolbar()
+{
+    presetTree.removeListener (this);
+}
 
 void TopToolbar::setServices (const ToolbarServices& newServices)
 {
@@ -78,8 +81,27 @@ juce::String TopToolbar::acceptedTags() const
 
 void TopToolbar::loadPresetFile (const juce::File& file)
 {
-    if (! naming.isPresetFile (file) || ! file.existsAsFile() || file.getFileName().isEmpty())
+    if (! naming.isPresetFile (file) || file.getFileName().isEmpty())
         return;
+
+    juce::File target;
+
+    if (const auto resolved = PresetFileIO::resolveLinks (file, target); resolved.failed())
+    {
+        services.showMessage (ToolbarMessages::notOpenedTitle, ToolbarMessages::notOpened (file, resolved.getErrorMessage()));
+        return;
+    }
+
+    if (! target.existsAsFile())
+        return;
+
+    // Reading a pipe or a device could wait for ever on the message thread.
+    if (! PresetFileIO::isRegularFile (target))
+    {
+        services.showMessage (ToolbarMessages::notOpenedTitle,
+                              ToolbarMessages::notOpened (file, "it is not a regular file but a pipe, device or socket"));
+        return;
+    }
 
     if (naming.isOldFormat (file))
     {
@@ -131,7 +153,7 @@ void TopToolbar::convertOldPreset (const juce::File& oldFile, bool mayReplaceExi
             break;
 
         case OldPresetConversion::Result::writeFailed:
-            reportSaveFailed (conversion.getNewFile());
+            reportSaveFailed (conversion.getNewFile(), conversion.getFailure());
             break;
     }
 }
@@ -163,15 +185,41 @@ void TopToolbar::setPresetNameAndFile (const juce::String& name, const juce::Fil
     presetTree.setProperty (currentPresetFileLocationIdt, file.getFullPathName(), nullptr);
 }
 
+void TopToolbar::setPresetTree (juce::ValueTree tree)
+{
+    presetTree.removeListener (this);
+    presetTree = std::move (tree);
+    presetTree.addListener (this);
+    showPresetOfTree();
+}
+
+void TopToolbar::showPresetOfTree()
+{
+    if (! presetTree.isValid())
+        return;
+
+    const auto name = presetTree[currentPresetNameIdt].toString();
+    const auto location = presetTree[currentPresetFileLocationIdt].toString();
+
+    presetNameLabel.setText (name.isNotEmpty() ? name : juce::String (noPresetText), juce::sendNotificationAsync);
+    currentPresetFile = juce::File::isAbsolutePath (location) ? juce::File (location) : juce::File();
+}
+
+void TopToolbar::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    if (tree == presetTree)
+        showPresetOfTree();
+}
+
 //==============================================================================
 void TopToolbar::reportInvalidSaveData()
 {
     services.showMessage (ToolbarMessages::invalidSaveDataTitle, ToolbarMessages::invalidSaveData);
 }
 
-void TopToolbar::reportSaveFailed (const juce::File& file)
+void TopToolbar::reportSaveFailed (const juce::File& file, const juce::String& reason)
 {
-    services.showMessage (ToolbarMessages::saveFailedTitle, ToolbarMessages::saveFailed (file));
+    services.showMessage (ToolbarMessages::saveFailedTitle, ToolbarMessages::saveFailed (file, reason));
 }
 
 void TopToolbar::askBeforeReplacing (const juce::File& file, std::function<void()> replace)

@@ -13,8 +13,13 @@ namespace zov
     the current file. Old-format presets (".xml") are resaved under the preset
     extension when the user agrees.
 
+    The current preset lives in presetTree when one is given (the plug-in keeps it
+    with its state, so it outlives the editor and a host's save and reload): the
+    label and currentPresetFile follow it.
+
     Dialogs, choosers and menus go through services, so tests replace them. */
-class TopToolbar : public juce::Component
+class TopToolbar : public juce::Component,
+                   private juce::ValueTree::Listener
 {
 public:
     using SettingsMenu = ToolbarSettingsMenu;
@@ -39,6 +44,11 @@ public:
     /** Records the current preset: on presetTree when it is valid, else in the label. */
     void setPresetNameAndFile (const juce::String& name, const juce::File& file);
 
+    /** Keeps the current preset in the tree from now on and shows the one it holds:
+        its name (or "No Preset"), and its file for Save. A file that has gone keeps
+        its name shown; Save then asks for a file. */
+    void setPresetTree (juce::ValueTree tree);
+
     /** Replaces the dialogs, choosers and menus of the toolbar and its caption components. */
     virtual void setServices (const ToolbarServices& newServices);
     const ToolbarServices& getServices() const noexcept { return services; }
@@ -50,7 +60,8 @@ public:
     juce::String pluginName;
     juce::String presetFolder;
     const juce::String presetExtension;
-    juce::Label presetNameLabel { "presentName", "No Preset" };
+    static constexpr const char* noPresetText = "No Preset";
+    juce::Label presetNameLabel { "presentName", noPresetText };
     SettingsMenu settings;
     LoadPreset loadPreset;
     SaveAs saveAs;
@@ -79,7 +90,7 @@ protected:
         };
     }
 
-    void reportSaveFailed (const juce::File& file);
+    void reportSaveFailed (const juce::File& file, const juce::String& reason);
     /** Asks before a file that exists is replaced; replace runs only on "Okay", so it
         should be made with whileAlive. */
     void askBeforeReplacing (const juce::File& file, std::function<void()> replace);
@@ -94,6 +105,8 @@ private:
     bool applyPresetData (const juce::MemoryBlock& data);
     juce::String acceptedTags() const;
     void reportInvalidSaveData();
+    void showPresetOfTree();
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     JUCE_DECLARE_NON_COPYABLE (TopToolbar)
 };
