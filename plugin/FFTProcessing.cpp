@@ -182,10 +182,11 @@ void FFTProcessing::clearAverage() noexcept
     wakeUp.notify();
 }
 
-void FFTProcessing::copyAverage (float* destination) const noexcept
+juce::uint32 FFTProcessing::copyAverage (float* destination) const noexcept
 {
     const juce::SpinLock::ScopedLockType lock (publishedLock);
     std::copy (published.begin(), published.end(), destination);
+    return averageVersion.load();
 }
 
 void FFTProcessing::run()
@@ -210,5 +211,10 @@ void FFTProcessing::publishAverage() noexcept
 {
     const auto* average = averager.getReadPointer (0);
     const juce::SpinLock::ScopedLockType lock (publishedLock);
+
+    if (std::equal (average, average + numBins, published.begin()))
+        return;
+
     std::copy (average, average + numBins, published.begin());
+    ++averageVersion;
 }

@@ -54,8 +54,13 @@ public:
     /** Asks the worker to empty the average before its next frame. Any thread, lock-free. */
     void clearAverage() noexcept;
 
-    /** Copies the latest published average (numBins values) under a short lock. */
-    void copyAverage (float* destination) const noexcept;
+    /** Copies the latest published average (numBins values) under a short lock;
+        returns its version (see getAverageVersion). */
+    juce::uint32 copyAverage (float* destination) const noexcept;
+
+    /** Counts the published averages that differed from the one before: a silent
+        input, analysed again and again, leaves it unchanged. */
+    juce::uint32 getAverageVersion() const noexcept { return averageVersion.load(); }
 
     int getNumQueuedSamples() const noexcept { return fifo.getNumReady(); }
 
@@ -104,6 +109,7 @@ private:
 
     mutable juce::SpinLock publishedLock;
     std::array<float, numBins> published {};
+    std::atomic<juce::uint32> averageVersion { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTProcessing)
 };

@@ -36,7 +36,7 @@ void SpectrumAnalyzer::addAudioData (const juce::AudioBuffer<float>& buffer, int
 
 juce::Path SpectrumAnalyzer::createSpectrumPath (float width, float height)
 {
-    processing.copyAverage (paintedAverage.data());
+    paintedVersion = processing.copyAverage (paintedAverage.data());
     const auto binWidth = processing.getSampleRate() / FFTProcessing::fftSize;
 
     const auto xOfBin = [&] (int bin)
@@ -52,13 +52,27 @@ juce::Path SpectrumAnalyzer::createSpectrumPath (float width, float height)
     path.startNewSubPath (0.0f, height + baselineOffset);
     path.startNewSubPath (xOfBin (0), targetOfBin (0));
 
+    auto settled = true;
+
     for (int bin = 0; bin < FFTProcessing::numBins; ++bin)
-        path.lineTo (xOfBin (bin), processing.fallOff[(size_t) bin].step (targetOfBin (bin)));
+    {
+        const auto target = targetOfBin (bin);
+        const auto y = processing.fallOff[(size_t) bin].step (target);
+        settled = settled && y == target;
+        path.lineTo (xOfBin (bin), y);
+    }
+
+    curveSettled = settled;
 
     path.lineTo (width, height + baselineOffset);
     path.lineTo (1.0f, height + baselineOffset);
     path.closeSubPath();
     return path;
+}
+
+bool SpectrumAnalyzer::hasNewPicture() const noexcept
+{
+    return ! curveSettled.load() || paintedVersion.load() != processing.getAverageVersion();
 }
 
 void SpectrumAnalyzer::paintExternal (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour colour, bool solid)

@@ -32,12 +32,19 @@ public:
         then the closing baseline. Each call steps the fall-off once. */
     juce::Path createSpectrumPath (float width, float height);
 
+    /** Whether a paint now would draw another curve than the last paint: a new
+        average came since, or the curve was still sinking towards its average. */
+    bool hasNewPicture() const noexcept;
+
     void timerCallback() override;
 
     FFTProcessing processing;
 
 private:
     std::array<float, FFTProcessing::numBins> paintedAverage {};
+    // Written by whichever thread paints, read by the renderer's tick.
+    std::atomic<juce::uint32> paintedVersion { 0 };
+    std::atomic<bool> curveSettled { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

@@ -148,9 +148,52 @@ void MultiBandInterface::resized()
     area = getLocalBounds().toFloat();
 }
 
+MultiBandInterface::Picture MultiBandInterface::currentPicture() const
+{
+    Picture picture {};
+    auto next = picture.begin();
+    const auto put = [&next] (float v) { *next++ = v; };
+    const auto flag = [&put] (bool b) { put (b ? 1.0f : 0.0f); };
+
+    for (auto* cutoff : cutoffParameters)
+        put (cutoff->getValue());
+
+    for (int b = 0; b < Bands::count; ++b)
+    {
+        put (bandGainParameters[(size_t) b]->getValue());
+        put (gainReductionMeters[(size_t) b].value());
+        flag (isOn (bypassValues, b));
+        flag (isOn (muteValues, b));
+    }
+
+    put ((float) soloedBand.load());
+    put ((float) keyListenedBand);
+    put ((float) gainOriginMode);
+    put ((float) hoveredIndex);
+    flag (isOverBand);
+    flag (isOverCutoff);
+    flag (isMouseOver);
+    put (area.getWidth());
+    put (area.getHeight());
+
+    jassert (next == picture.end());
+    return picture;
+}
+
+void MultiBandInterface::repaintIfChanged()
+{
+    const auto picture = currentPicture();
+
+    if (picture == shownPicture)
+        return;
+
+    shownPicture = picture;
+    repaint();
+}
+
 void MultiBandInterface::timerCallback()
 {
-    repaint();
+    repaintIfChanged();
 }
 
 void MultiBandInterface::parameterChanged (const juce::String& parameterID, float newValue)
@@ -285,7 +328,7 @@ void MultiBandInterface::mouseMove (const juce::MouseEvent& e)
     if (! e.mods.isAnyMouseButtonDown())
         updateHover (e.position.x);
 
-    repaint();
+    repaintIfChanged();
 }
 
 void MultiBandInterface::mouseEnter (const juce::MouseEvent&)
@@ -337,7 +380,7 @@ void MultiBandInterface::mouseDrag (const juce::MouseEvent& e)
         dragGesture.write (*bandGainParameters[(size_t) hoveredIndex], BandLayout::gainDragProportion (p.y, area.getHeight()));
     }
 
-    repaint();
+    repaintIfChanged();
 }
 
 void MultiBandInterface::mouseUp (const juce::MouseEvent&)
@@ -353,5 +396,5 @@ void MultiBandInterface::mouseDoubleClick (const juce::MouseEvent&)
         ParameterGesture::writeOnce (*bandGainParameters[(size_t) hoveredIndex], gainRange.convertTo0to1 (0.0f));
     }
 
-    repaint();
+    repaintIfChanged();
 }

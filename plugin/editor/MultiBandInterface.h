@@ -9,8 +9,9 @@
 /** The five bands drawn over the analyser: grids, cutoff lines, gain lines with
     the band dots, covers and gain-reduction bars. A press selects a band, a drag
     moves a cutoff or a band gain (one host gesture per drag), a double-click puts
-    a band's gain back to 0 dB. Not opaque: it paints an overlay only, and
-    repaints itself every 41 ms so parameter, tree and meter changes show. */
+    a band's gain back to 0 dB. Not opaque: it paints an overlay only. Every 41 ms
+    it looks at what it draws from and repaints when that changed, so parameter,
+    tree and meter changes show within a tick and an unchanged picture costs nothing. */
 class MultiBandInterface : public juce::Component,
                            public juce::AudioProcessorValueTreeState::Listener,
                            public zov::ValueTreeListener,
@@ -55,6 +56,13 @@ public:
     /** The gain-reduction bar of band i: empty when there is none. */
     juce::Rectangle<float> gainReductionBar (int band) const;
 
+    /** Everything paint draws from, as numbers, to tell whether anything changed. */
+    using Picture = std::array<float, CutoffSet::count + 4 * Bands::count + 9>;
+    Picture currentPicture() const;
+
+    /** Repaints when the picture differs from the one last repainted for. */
+    void repaintIfChanged();
+
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree rootTree;
     std::vector<juce::RangedAudioParameter*> cutoffParameters;
@@ -81,6 +89,7 @@ private:
     CutoffSet cutoffs;
     ParameterGesture dragGesture;
     std::vector<std::atomic<float>*> bypassValues, muteValues;
+    Picture shownPicture {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiBandInterface)
 };

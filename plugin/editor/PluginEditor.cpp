@@ -124,6 +124,7 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
     setBaseSize (EditorLayout::baseWidth(), EditorLayout::baseHeight());
 
     repaintAction.interval = int (1000.0 / repaintRateHz);
+    minimumFrameIntervalMs = SpectrumAnalyzerRenderer::repaintIntervalMs;
     if (! repaintAction.isTimerRunning())
         repaintAction.start();
 

@@ -16,6 +16,12 @@ SpectrumAnalyzerRenderer::~SpectrumAnalyzerRenderer()
     stopTimer();
 }
 
+void SpectrumAnalyzerRenderer::timerCallback()
+{
+    if (inputAnalyser->hasNewPicture() || outputAnalyser->hasNewPicture())
+        signalPaint (true);
+}
+
 void SpectrumAnalyzerRenderer::cachedImagePaint (juce::Graphics& g, juce::Rectangle<int> area)
 {
     // Opaque: whatever the spectra leave uncovered must be painted here too.
@@ -36,6 +42,12 @@ void SpectrumAnalyzerRenderer::cachedResized()
 
 void SpectrumAnalyzerRenderer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (property == keyListenBandIdt)
-        isKeyListening.store ((int) tree.getProperty (property) != Bands::none);
+    if (property != keyListenBandIdt)
+        return;
+
+    const auto keyListening = (int) tree.getProperty (property) != Bands::none;
+
+    // The output's colour tells whether a band is key-listened.
+    if (isKeyListening.exchange (keyListening) != keyListening)
+        signalPaint (true);
 }

@@ -7,7 +7,8 @@
 
 /** The live spectra behind the band area: the input as a solid dark grey shape and,
     over it, the output as a gradient shape with a light outline, cyan in normal use
-    and goldenrod while a band is key-listened. Redrawn every 41 ms.
+    and goldenrod while a band is key-listened. Looked at every 41 ms and redrawn
+    when the spectra have something new to show.
 
     It draws through its cached image, so that with OpenGL it takes its place among
     the other OpenGL-drawn layers of the band area (backdrop, glass, response line);
@@ -29,8 +30,8 @@ public:
     SpectrumAnalyzerRenderer (juce::ValueTree rootTree, SpectrumAnalyzer& input, SpectrumAnalyzer& output);
     ~SpectrumAnalyzerRenderer() override;
 
-    /** The 41 ms tick: asks for a redraw, whether or not an analyser has news. */
-    void timerCallback() override { signalPaint (true); }
+    /** The 41 ms tick: asks for a redraw when an analyser has a new picture. */
+    void timerCallback() override;
 
     void cachedImagePaint (juce::Graphics& g, juce::Rectangle<int> area) override;
     void cachedResized() override;

@@ -59,6 +59,24 @@ TEST (VectorMeter, ZonesFollowTheLevel)
     EXPECT_NEAR (1.0 - firstRowOf (paintBar (m, 10, h), green) / (double) h, 0.5612, 0.002);
 }
 
+TEST (VectorMeter, OnlyANewLevelAsksForARedraw)
+{
+    zov::VectorMeter m ("meter");
+
+    // The tap hands over its level on every tick, mostly the same one.
+    struct Case { float level; bool redraw; };
+    const Case cases[] = { { 0.5f, true }, { 0.5f, false }, { 0.25f, true }, { 0.0f, true }, { 0.0f, false }, { -1.0f, false }, { 3.0f, true }, { 1.0f, false } };
+
+    for (const auto& c : cases)
+    {
+        m.repaintRequested = false;
+        m.openGLRepaintPending = false;
+        m.setLevel (c.level);
+        EXPECT_EQ (m.repaintRequested.load(), c.redraw) << c.level;
+        EXPECT_EQ (m.openGLRepaintPending.load(), c.redraw) << c.level;
+    }
+}
+
 TEST (VectorMeter, ScaleMarksSitAtTheirLevels)
 {
     zov::VectorMeter m ("meter");

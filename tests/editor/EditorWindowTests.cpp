@@ -19,10 +19,23 @@ std::unique_ptr<TestEditor> openWindow (juce::AudioProcessor& processor, zov_tes
     return editor;
 }
 
+// Frames follow changes: the panel is marked changed until n more frames were drawn.
 bool framesAdvance (TestEditor& editor, int n)
 {
     const auto target = editor.frames.load() + n;
-    return zov_test::pumpMessagesUntil ([&] { return editor.frames.load() >= target; }, 5000);
+
+    return zov_test::pumpMessagesUntil ([&]
+    {
+        editor.panel.signalPaint (true);
+        return editor.frames.load() >= target;
+    }, 5000);
+}
+
+int framesDuring (TestEditor& editor, int milliseconds)
+{
+    const auto before = editor.frames.load();
+    zov_test::pumpMessages (milliseconds);
+    return editor.frames.load() - before;
 }
 
 juce::Colour screenPixel (const juce::Image& screen, TestEditor& editor, juce::Point<int> local)
@@ -68,7 +81,7 @@ TEST (EditorWindow, ZoomedEditorsShowTheirFramesAgainAfterTheBlackWait)
         clock.now += 300;
         e->resizeEndActions.tick();
         ASSERT_FALSE (e->windowContext.blank.load());
-        ASSERT_TRUE (framesAdvance (*e, 3)) << "the repaint pulse keeps frames coming";
+        ASSERT_TRUE (framesAdvance (*e, 3)) << "the repaint pulse asks for frames while something changes";
     }
 
     EXPECT_TRUE (showsColourAt (*first, { 100, 60 }, panelColour));
@@ -99,5 +112,26 @@ TEST (EditorWindow, ZoomedEditorsShowTheirFramesAgainAfterTheBlackWait)
     EXPECT_TRUE (showsColourAt (*first, { 150, 90 }, panelColour));
     EXPECT_TRUE (showsColourAt (*first, { 295, 175 }, panelColour)) << "the panel fills the zoomed window";
     EXPECT_TRUE (showsColourAt (*second, { 150, 90 }, panelColour));
+}
+TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
+{
+    REQUIRE_DISPLAY();
+
+    zov_test::StubProcessor processor;
+    zov_test::ManualClock clock;
+    auto e = openWindow (processor, clock, { 1150, 1000 });
+
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return e->panel.openGLContextLive.load(); }, 10000));
+    clock.now += 300;
+    e->resizeEndActions.tick();
+
+    // The opening's changes are drawn, then nothing is.
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return framesDuring (*e, 300) == 0; }, 10000));
+    EXPECT_EQ (framesDuring (*e, 1000), 0);
+
+    const auto before = e->frames.load();
+    e->panel.signalPaint (true);
+    EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return e->frames.load() > before; }, 5000)) << "a change is drawn";
+    EXPECT_EQ (framesDuring (*e, 500), 0) << "once";
 }
 } // namespace

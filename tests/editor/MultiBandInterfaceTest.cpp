@@ -244,4 +244,33 @@ TEST_F (MultiBandInterfaceTest, OutOfRangeBandIndicesIndexNothing)
         ignoreUnused (zov_test::snapshot (view));
     }
 }
+TEST_F (MultiBandInterfaceTest, ItsPictureChangesWithEverythingItDrawsAndOnlyThen)
+{
+    // The 41 ms tick repaints only when the picture changed.
+    EXPECT_EQ (view.currentPicture(), view.currentPicture()) << "nothing changed";
+
+    auto& tap = band (1).getGainReductionTap();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a cutoff", [&] { set (cutoffNames[1], 500.0f); } },
+        { "a band gain", [&] { set (id (2, "_gain"), 3.0f); } },
+        { "a bypass", [&] { set (id (0, "_bypass"), 1.0f); } },
+        { "a mute", [&] { set (id (4, "_mute"), 1.0f); } },
+        { "the soloed band", [&] { set ("soloBand", 2.0f); } },
+        { "the key-listened band", [&] { root().setProperty (keyListenBandIdt, 3, nullptr); } },
+        { "the gain origin", [&] { root().setProperty (gainOriginIdt, 1, nullptr); } },
+        { "a gain reduction", [&] { tap.publish (-6.0f); tap.tick(); } },
+        { "the hovered band", [&] { view.mouseMove (at (cutoffX (2) + 40.0f, 100, {}, false)); } },
+        { "the hovered cutoff", [&] { view.mouseMove (at (cutoffX (2), 100, {}, false)); } },
+        { "the mouse coming in", [&] { view.mouseEnter (at (cutoffX (2), 100, {}, false)); } },
+        { "the size", [&] { view.setBounds (0, 0, width, height / 2); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        const auto before = view.currentPicture();
+        change();
+        EXPECT_NE (view.currentPicture(), before) << what;
+        EXPECT_EQ (view.currentPicture(), view.currentPicture()) << "steady after " << what;
+    }
+}
 } // namespace

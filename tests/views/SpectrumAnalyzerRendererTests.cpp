@@ -115,4 +115,39 @@ TEST_F (SpectrumAnalyzerRendererTest, DrawsTheOutputSpectrumOverTheInputSpectrum
         }
     }
 }
+TEST_F (SpectrumAnalyzerRendererTest, TheTickAsksForARedrawOnlyWhileTheCurvesChange)
+{
+    const auto tickAsks = [this]
+    {
+        renderer.repaintRequested = false;
+        renderer.timerCallback();
+        return renderer.repaintRequested.load();
+    };
+    const auto paint = [this] { views_test::paintOver (renderer, juce::Colours::black); };
+
+    paint();
+    EXPECT_FALSE (tickAsks()) << "silence, drawn once";
+
+    feedPinkNoise();
+    EXPECT_TRUE (tickAsks()) << "new spectra";
+    paint();
+    EXPECT_FALSE (tickAsks()) << "a rising curve reaches its spectrum in one paint";
+
+    // Silence empties the averages: the curves sink a little with every paint.
+    juce::AudioBuffer<float> silence (2, (int) sampleRate / 2);
+    silence.clear();
+    views_test::analyse (processor->inputAnalyser, silence, sampleRate);
+    views_test::analyse (processor->outputAnalyser, silence, sampleRate);
+
+    int paints = 0;
+
+    for (; paints < height && tickAsks(); ++paints)
+        paint();
+
+    EXPECT_GT (paints, 1) << "the curves sink over several frames";
+    EXPECT_LT (paints, height) << "and then rest";
+
+    processor->rootTree.setProperty (keyListenBandIdt, 2, nullptr);
+    EXPECT_TRUE (renderer.repaintRequested.load()) << "the output's colour changed";
+}
 } // namespace

@@ -38,8 +38,11 @@ void VectorMeter::setTapToRead (GainTap<float>& tap)
 
 void VectorMeter::setLevel (float v)
 {
-    level.exchange (juce::jlimit (0.0f, 1.0f, v));
-    signalPaint (true);
+    const auto clamped = juce::jlimit (0.0f, 1.0f, v);
+
+    // The tap hands over its level on every tick; only a new one needs a frame.
+    if (level.exchange (clamped) != clamped)
+        signalPaint (true);
 }
 
 void VectorMeter::cachedImagePaint (juce::Graphics& g, juce::Rectangle<int> area)

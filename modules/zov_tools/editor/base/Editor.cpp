@@ -135,7 +135,7 @@ void Editor::hideBlackPane()
 
 void Editor::repaintPulse()
 {
-    if (isVisible() && ! getBounds().isEmpty())
+    if (isVisible() && ! getBounds().isEmpty() && windowContext.wantsFrame (minimumFrameIntervalMs))
         repaint (0, 0, 1, 1);
 }
 } // namespace zov

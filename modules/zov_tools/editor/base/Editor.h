@@ -61,7 +61,8 @@ public:
     void runEditorResizeStep() override;
     void hideBlackPane() override;
 
-    /** The repaint pulse: asks for a frame while the editor shows. */
+    /** The repaint pulse: asks for a frame while the editor shows and something
+        drawn by OpenGL has changed since the last frame. */
     void repaintPulse();
 
     static bool isUsableScale (float scale) noexcept { return std::isfinite (scale) && scale > 0.0f; }
@@ -78,6 +79,9 @@ public:
     int baseHeight = 10, baseWidth = 10;
     float repaintFps = 18.0f;
     TimerAction repaintAction;
+    /** The pulse asks for no frame this soon after the last one began: the derived
+        editor sets the period of its fastest view, so that frames never come faster. */
+    int minimumFrameIntervalMs = 0;
 
 protected:
     /** First thing in the derived destructor, before any member goes: stops the timers

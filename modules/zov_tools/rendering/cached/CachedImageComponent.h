@@ -51,6 +51,7 @@ public:
             this->repaintRequested.exchange (true);
 
         openGLRepaintPending.exchange (true);
+        requestFrame();
         paintSignaled();
     }
 
@@ -144,6 +145,7 @@ public:
                 {
                     // No frame buffer this time: skip the upload and the copy, retry next frame.
                     openGLRepaintPending.exchange (true);
+                    requestFrame();
                     return;
                 }
 
@@ -383,6 +385,12 @@ private:
 
         if (visible == wasVisible && childrenOnly)
             cachedVisibilityChanged();
+    }
+
+    void requestFrame()
+    {
+        if (auto* wc = windowContext)
+            wc->requestFrame();
     }
 
     // A component that joins after the context was announced missed the

@@ -28,6 +28,9 @@ void OpenGLLineDrawer::publishPaths()
         pathsChanged = true;
     }
 
+    if (auto* wc = windowContext)
+        wc->requestFrame();
+
     pendingPaths.clear (true);
 }
 

@@ -49,6 +49,9 @@ void WindowOpenGLContext::renderOpenGL()
     if (attachedComponent == nullptr && ! active.load())
         return;
 
+    ++framesRendered;
+    lastFrameStartMs = juce::Time::getMillisecondCounter();
+
     if (clearEachFrame)
         clearToBlack();
 
@@ -81,6 +84,9 @@ void WindowOpenGLContext::renderOpenGL()
 
     const juce::ScopedLock sl (renderTargetLock);
 
+    // This frame draws every change signalled so far; later ones wait for the next.
+    frameRequested = false;
+
     // By index: nothing a target does may invalidate the walk.
     for (size_t i = 0; i < renderTargets.size(); ++i)
     {
@@ -90,6 +96,7 @@ void WindowOpenGLContext::renderOpenGL()
         if (blank.load())
         {
             clearToBlack();
+            frameRequested = true;
             break;
         }
 
@@ -109,6 +116,15 @@ void WindowOpenGLContext::renderOpenGL()
 
         restoreViewport();
     }
+}
+
+bool WindowOpenGLContext::wantsFrame (int minimumIntervalMs) const noexcept
+{
+    if (! frameRequested.load())
+        return false;
+
+    const auto sinceLastFrame = juce::Time::getMillisecondCounter() - lastFrameStartMs.load();
+    return framesRendered.load() == 0 || sinceLastFrame >= (juce::uint32) juce::jmax (0, minimumIntervalMs);
 }
 
 void WindowOpenGLContext::runJobs()

@@ -56,6 +56,17 @@ public:
     /** One display-watcher tick (the 55 ms timer calls it). */
     void displayWatcherTick();
 
+    /** Any thread: something the render thread draws has changed and waits for a frame. */
+    void requestFrame() noexcept { frameRequested.store (true); }
+
+    /** Message thread: whether a frame should be asked for now: a change waits for one,
+        and no frame began in the last minimumIntervalMs (a frame JUCE starts for a
+        component it paints draws every change made before it as well). */
+    bool wantsFrame (int minimumIntervalMs) const noexcept;
+
+    /** Frames the render thread has begun since construction. */
+    juce::uint32 getFramesRendered() const noexcept { return framesRendered.load(); }
+
     /** True once the render thread has announced the current context to the targets. */
     bool isContextAnnounced() const noexcept { return contextAnnounced.load(); }
 
@@ -94,6 +105,9 @@ private:
 
     OpenGLMasterRenderer* attachedMaster = nullptr;
     std::atomic<bool> creationPending { false };
+    std::atomic<bool> frameRequested { true };
+    std::atomic<juce::uint32> framesRendered { 0 };
+    std::atomic<juce::uint32> lastFrameStartMs { 0 };
     std::atomic<bool> contextAnnounced { false };
     std::vector<GLJob> runningJobs;
 
