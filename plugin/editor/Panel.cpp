@@ -70,17 +70,7 @@ Panel::Panel (juce::AudioProcessorValueTreeState& parametersToUse, juce::ValueTr
 {
     addAsListenerToTree (rootTree);
 
-    for (int b = 0; b < Bands::count; ++b)
-    {
-        knobImages.push_back (BandArtwork::upperKnob (b));
-        buttonOffImages.push_back (BandArtwork::buttonOff (b));
-        buttonOnImages.push_back (BandArtwork::buttonOn (b));
-        powerOffImages.push_back (BandArtwork::powerOff (b));
-        powerOnImages.push_back (BandArtwork::powerOn (b));
-        keyListenHoverImages.push_back (BandArtwork::keyListenHover (b));
-    }
-
-    knobImages.push_back (BandArtwork::upperKnob (BandArtwork::whiteKnob));
+    // Only the shown band's artwork is decoded now; another band's on selection.
     keyListenImage = BandArtwork::keyListen();
     originalSourceBox = sourceBoxImage = BandArtwork::sourceInputBox();
     originalModeBox = modeBoxImage = BandArtwork::modeBox();
@@ -124,7 +114,7 @@ void Panel::writeSoloBand (int band)
 //==============================================================================
 void Panel::buildKnobs()
 {
-    const auto white = knobImages[(size_t) BandArtwork::whiteKnob];
+    const auto white = BandArtwork::upperKnob (BandArtwork::whiteKnob);
 
     for (int k = 0; k < numKnobs; ++k)
     {
@@ -188,8 +178,8 @@ void Panel::buildButtons()
     {
         const auto id = bandParameterID (currentBand, buttonParams[(size_t) t]);
         auto* toggle = bandToggles.add (new Toggle (&parameters, id));
-        toggle->onImage = buttonOnImages[(size_t) currentBand];
-        toggle->offImage = buttonOffImages[(size_t) currentBand];
+        toggle->onImage = BandArtwork::buttonOn (currentBand);
+        toggle->offImage = BandArtwork::buttonOff (currentBand);
         toggle->setClickingTogglesState (true);
         addAndMakeVisible (toggle);
 
@@ -199,7 +189,7 @@ void Panel::buildButtons()
         addAndMakeVisible (label);
     }
 
-    setButtonImages (soloButton, buttonOffImages[(size_t) currentBand], buttonOnImages[(size_t) currentBand], true);
+    setButtonImages (soloButton, BandArtwork::buttonOff (currentBand), BandArtwork::buttonOn (currentBand), true);
     soloButton.setClickingTogglesState (true);
     addAndMakeVisible (soloButton);
     setUpOverlayLabel (soloLabel, "SOLO", dinFont.withHeight (14.0f));
@@ -209,7 +199,7 @@ void Panel::buildButtons()
     soloButton.setToggleState (soloed, juce::dontSendNotification);
     soloLabel.setColour (juce::Label::textColourId, soloed ? litLabel : unlitLabel);
 
-    setButtonImages (keyListenButton, keyListenImage, keyListenHoverImages[(size_t) currentBand], true);
+    setButtonImages (keyListenButton, keyListenImage, BandArtwork::keyListenHover (currentBand), true);
     keyListenButton.setClickingTogglesState (true);
     addAndMakeVisible (keyListenButton);
     keyListenLabel.setText ("KEY LISTEN", juce::dontSendNotification);
@@ -217,14 +207,14 @@ void Panel::buildButtons()
     keyListenLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (keyListenLabel);
 
-    setButtonImages (resetButton, buttonOffImages[(size_t) currentBand], buttonOnImages[(size_t) currentBand], false);
+    setButtonImages (resetButton, BandArtwork::buttonOff (currentBand), BandArtwork::buttonOn (currentBand), false);
     resetButton.setClickingTogglesState (false);
     resetButton.setTooltip ("Reset Frequencies of All Bands");
     addAndMakeVisible (resetButton);
     setUpOverlayLabel (resetLabel, "R", myriadRegularFont.withHeight (14.0f));
     addAndMakeVisible (resetLabel);
 
-    setButtonImages (punchButton, powerOffImages[(size_t) currentBand], powerOnImages[(size_t) currentBand], true);
+    setButtonImages (punchButton, BandArtwork::powerOff (currentBand), BandArtwork::powerOn (currentBand), true);
     punchButton.setClickingTogglesState (true);
     addAndMakeVisible (punchButton);
 }
@@ -350,20 +340,22 @@ void Panel::bindBand (int index)
     const auto i = Bands::clampIndex (index);
     currentBand = i;
     bandTree = rootTree.getChildWithName (bandsIdt).getChild (i);
+    const auto knobStrip = BandArtwork::upperKnob (i);
+    const auto buttonOff = BandArtwork::buttonOff (i), buttonOn = BandArtwork::buttonOn (i);
 
     for (int k = 0; k < numKnobs; ++k)
     {
         const auto id = bandParameterID (i, envelopeParams[(size_t) k]);
         knobs[k]->setParameter (id);
         valueBoxes[k]->setParameter (id);
-        knobs[k]->setImage (knobImages[(size_t) i], knobFrames);
+        knobs[k]->setImage (knobStrip, knobFrames);
     }
 
     for (int t = 0; t < bandToggles.size(); ++t)
     {
         bandToggles[t]->setParameter (bandParameterID (i, buttonParams[(size_t) t]));
-        bandToggles[t]->onImage = buttonOnImages[(size_t) i];
-        bandToggles[t]->offImage = buttonOffImages[(size_t) i];
+        bandToggles[t]->onImage = buttonOn;
+        bandToggles[t]->offImage = buttonOff;
         bandToggles[t]->repaint();
     }
 
@@ -388,10 +380,10 @@ void Panel::bindBand (int index)
     showKeyListenBand ((int) rootTree[keyListenBandIdt]);
     showSoloBand (soloBand());
 
-    setButtonImages (punchButton, powerOffImages[(size_t) i], powerOnImages[(size_t) i], true);
-    setButtonImages (keyListenButton, keyListenImage, keyListenHoverImages[(size_t) i], true);
-    setButtonImages (soloButton, buttonOffImages[(size_t) i], buttonOnImages[(size_t) i], true);
-    setButtonImages (resetButton, buttonOffImages[(size_t) i], buttonOnImages[(size_t) i], true);
+    setButtonImages (punchButton, BandArtwork::powerOff (i), BandArtwork::powerOn (i), true);
+    setButtonImages (keyListenButton, keyListenImage, BandArtwork::keyListenHover (i), true);
+    setButtonImages (soloButton, buttonOff, buttonOn, true);
+    setButtonImages (resetButton, buttonOff, buttonOn, true);
     repaint();
 }
 

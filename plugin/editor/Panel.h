@@ -35,7 +35,6 @@ public:
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree rootTree;
     juce::ValueTree bandTree;
-    std::vector<juce::Image> knobImages;
     juce::OwnedArray<Knob> knobs;
     juce::OwnedArray<zov::APVTSValueBox> valueBoxes;
     juce::OwnedArray<juce::Label> knobTitles;
@@ -46,14 +45,11 @@ public:
     juce::ComboBox modeSelector;
     juce::OwnedArray<Toggle> bandToggles;
     juce::OwnedArray<juce::Label> bandToggleLabels;
-    std::vector<juce::Image> buttonOffImages, buttonOnImages;
     juce::ImageButton soloButton;
     juce::Label soloLabel;
     juce::ImageButton punchButton;
-    std::vector<juce::Image> powerOffImages, powerOnImages;
     juce::ImageButton keyListenButton;
     juce::Image keyListenImage;
-    std::vector<juce::Image> keyListenHoverImages;
     juce::Label keyListenLabel;
     juce::ImageButton resetButton;
     juce::Label resetLabel;

@@ -33,11 +33,10 @@ SourcePanel::SourcePanel (juce::AudioProcessorValueTreeState& parametersToUse, j
 {
     addAsListenerToTree (rootTree);
 
-    for (int b = 0; b < Bands::count; ++b)
-        knobImages.push_back (BandArtwork::lowerKnob (b));
-
     initialBandIndex = Bands::clampIndex ((int) rootTree[currentBandIndexIdt]);
     bandTree = bandTreeAt (initialBandIndex);
+    // Only the shown band's strip is decoded now; another band's on selection.
+    const auto knobStrip = BandArtwork::lowerKnob (initialBandIndex);
 
     for (int s = 0; s < numSources; ++s)
     {
@@ -46,7 +45,7 @@ SourcePanel::SourcePanel (juce::AudioProcessorValueTreeState& parametersToUse, j
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 50, 20);
         knob->setNumDecimalPlacesToDisplay (1);
-        knob->setImage (knobImages[(size_t) initialBandIndex], knobFrames);
+        knob->setImage (knobStrip, knobFrames);
         knob->setEnabled (sourceFiltersInUse());
         addAndMakeVisible (knob);
 
@@ -61,7 +60,7 @@ SourcePanel::SourcePanel (juce::AudioProcessorValueTreeState& parametersToUse, j
         label->attachToComponent (box, true);
     }
 
-    lookaheadKnob.setImage (knobImages[(size_t) initialBandIndex], knobFrames);
+    lookaheadKnob.setImage (knobStrip, knobFrames);
     lookaheadValueBox.backgroundImage.setImage (BandArtwork::sourceCutoffBox(), juce::RectanglePlacement::stretchToFit);
     lookaheadValueBox.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (lookAheadLabel);
@@ -108,10 +107,12 @@ void SourcePanel::bindBand (int index)
 
     enableSourceControls();
 
-    for (auto* knob : sourceKnobs)
-        knob->setImage (knobImages[(size_t) band], knobFrames);
+    const auto knobStrip = BandArtwork::lowerKnob (band);
 
-    lookaheadKnob.setImage (knobImages[(size_t) band], knobFrames);
+    for (auto* knob : sourceKnobs)
+        knob->setImage (knobStrip, knobFrames);
+
+    lookaheadKnob.setImage (knobStrip, knobFrames);
 }
 
 void SourcePanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

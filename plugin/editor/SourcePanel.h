@@ -37,7 +37,6 @@ public:
     zov::APVTSComponent<zov::FilmStrip::Slider> lookaheadKnob;
     zov::APVTSValueBox lookaheadValueBox;
     juce::Label lookAheadLabel;
-    std::vector<juce::Image> knobImages;
     int initialBandIndex = 0;
 
 private:
