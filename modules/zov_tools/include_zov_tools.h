@@ -7,7 +7,7 @@
   name:               zov tools
   description:        Shared DSP, state, rendering and control classes of corvane's plug-ins.
   dependencies:       juce_audio_utils, juce_dsp, juce_opengl, juce_gui_extra
-  license:            Proprietary
+  license:            GPL-3.0-or-later
 
  END_JUCE_MODULE_DECLARATION
 */
