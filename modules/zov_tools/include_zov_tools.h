@@ -33,4 +33,16 @@
 #include "controls/zov_controls.h"
 #include "look/zov_look.h"
 #include "editor/zov_editor.h"
-#include "extras/zov_extras.h"
+
+/** Config: ZOV_TOOLS_EXTRAS
+    Compiles the extras layer (waveform display, debug console, convolution
+    splitter, draggable control, glass, alternative analyser). Only the Windows
+    deliverables and the extras' tests hold it; nothing else constructs them.
+*/
+#ifndef ZOV_TOOLS_EXTRAS
+ #define ZOV_TOOLS_EXTRAS 0
+#endif
+
+#if ZOV_TOOLS_EXTRAS
+ #include "extras/zov_extras.h"
+#endif
