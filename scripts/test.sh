@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need on top of the set-up, builds everything (plug-in,
 # tests, benchmarks) and runs the test suite.
-# Window and OpenGL tests run on a virtual X display with Mesa's software GL.
+# Window and OpenGL tests run on a virtual X display of their own (scripts/with-xvfb.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +11,6 @@ BUILD_DIR=${QUILLON_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCHMARKS=ON
 cmake --build "$BUILD_DIR"
-
-export DISPLAY
-DISPLAY=$(scripts/xvfb.sh)
-export LIBGL_ALWAYS_SOFTWARE=1
 
 # A test run must leave the machine's own settings, presets and home as they were:
 # these are listed (path, type, size, time, mode) before the tests and compared after.
@@ -26,7 +22,8 @@ list_untouched() {
 }
 untouched_before=$(list_untouched)
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
+# On a display of its own, stopped with everything the tests left when ctest ends.
+scripts/with-xvfb.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
 # State-restore fuzzing: a clang build with ASan and libFuzzer, then a bounded run
 # from a seed corpus the target writes itself; a finding fails the script and its

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Starts a virtual X display for window and OpenGL tests and prints its name.
+# Starts a virtual X display for window and OpenGL tests, or prepares one that
+# already answers, and prints its name; it stays up. The test command uses
+# scripts/with-xvfb.sh instead, which picks a free display and stops it.
 # The screen is wide enough for screenshots of the editor at 150 % (1640 x 840).
 # JUCE's first window needs a few atoms that a window manager would create.
 set -euo pipefail

@@ -7,4 +7,7 @@
 #include "controls/zov_controls.cpp"
 #include "look/zov_look.cpp"
 #include "editor/zov_editor.cpp"
-#include "extras/zov_extras.cpp"
+
+#if ZOV_TOOLS_EXTRAS
+ #include "extras/zov_extras.cpp"
+#endif

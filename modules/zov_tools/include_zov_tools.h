@@ -7,7 +7,7 @@
   name:               zov tools
   description:        Shared DSP, state, rendering and control classes of corvane's plug-ins.
   dependencies:       juce_audio_utils, juce_dsp, juce_opengl, juce_gui_extra
-  license:            Proprietary
+  license:            GPL-3.0-or-later
 
  END_JUCE_MODULE_DECLARATION
 */
@@ -33,4 +33,16 @@
 #include "controls/zov_controls.h"
 #include "look/zov_look.h"
 #include "editor/zov_editor.h"
-#include "extras/zov_extras.h"
+
+/** Config: ZOV_TOOLS_EXTRAS
+    Compiles the extras layer (waveform display, debug console, convolution
+    splitter, draggable control, glass, alternative analyser). Only the Windows
+    deliverables and the extras' tests hold it; nothing else constructs them.
+*/
+#ifndef ZOV_TOOLS_EXTRAS
+ #define ZOV_TOOLS_EXTRAS 0
+#endif
+
+#if ZOV_TOOLS_EXTRAS
+ #include "extras/zov_extras.h"
+#endif

@@ -119,10 +119,23 @@ TEST (EditorInHost, OpensAtTheStoredZoomAndKeyListened)
         { "editor-keylisten.png", 100, 2, baseWidth, baseHeight },
     };
 
+    // The window opens at the screen's top left; one larger than the screen cannot
+    // be photographed whole there.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    juce::StringArray tooLarge;
+
     for (const auto& shot : shots)
-        openAndPhotograph (shot);
+    {
+        if (screen.contains (juce::Rectangle<int> (shot.width, shot.height)))
+            openAndPhotograph (shot);
+        else
+            tooLarge.add (juce::String (shot.file) + " (" + juce::String (shot.width) + " x " + juce::String (shot.height) + ")");
+    }
 
     storeEditorScale (juce::var());
+
+    if (! tooLarge.isEmpty())
+        GTEST_SKIP() << "the screen " << screen.toString() << " is too small for " << tooLarge.joinIntoString (", ");
 }
 
 /** Opens and closes the editor again and again while audio runs; the memory in use

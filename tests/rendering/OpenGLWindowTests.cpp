@@ -142,45 +142,45 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
 {
     REQUIRE_DISPLAY();
 
+    // The blank time runs on a clock the test moves, so a loaded machine that
+    // pumps for longer than asked cannot end it early.
+    juce::int64 now = 1000000;
     StandInWindow w (300, 200);
     openScene (w, { 540, 40 });
+    w.resizeEndActions.setTimeSource ([&now] { return now; });
+    const auto advanceTo = [&] (juce::int64 sinceResize, juce::int64 resizeTime)
+    {
+        now = resizeTime + sinceResize;
+        w.resizeEndActions.tick();
+    };
 
-    // A loaded machine may pump for longer than asked: the "still blank" checks only
-    // hold while less than the blank time has passed since the resize.
-    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
-    const auto stillWithinBlankTime = [&] (double since) { return now() - since < 200.0; };
-
-    const auto firstResize = now();
+    const auto firstResize = now;
     w.setScaleFactor (1.25f);
     EXPECT_TRUE (w.windowContext.blank.load());
     zov_test::pumpMessages (150);
-    const auto blankAfterFirstWait = w.windowContext.blank.load();
-    if (stillWithinBlankTime (firstResize))
-    {
-        EXPECT_TRUE (blankAfterFirstWait);
-    }
+    advanceTo (200, firstResize);
+    EXPECT_TRUE (w.windowContext.blank.load());
 
-    const auto lastResize = now();
+    // A second resize restarts the wait: past the first resize's quarter second,
+    // the frames stay black.
+    const auto lastResize = now;
     w.masterRendererResized();
     const auto framesAtResize = w.frames.load();
     zov_test::pumpMessages (120);
-    const auto blankAfterLastWait = w.windowContext.blank.load();
-    const auto framesAfterLastWait = w.frames.load();
+    advanceTo (100, lastResize);
+    EXPECT_GT (now - firstResize, 250);
+    EXPECT_TRUE (w.windowContext.blank.load());
+    EXPECT_EQ (w.frames.load(), framesAtResize) << "no target may be drawn while blank";
 
-    if (stillWithinBlankTime (lastResize))
-    {
-        EXPECT_TRUE (blankAfterLastWait);
-        EXPECT_EQ (framesAfterLastWait, framesAtResize) << "no target may be drawn while blank";
+    const auto blackScreen = zov_test::grabScreen();
+    EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
 
-        const auto blackScreen = zov_test::grabScreen();
-        if (stillWithinBlankTime (lastResize))
-        {
-            EXPECT_TRUE (zov_test::looksLike (pixelAt (blackScreen, w, juce::Point<float> (70, 50) * 1.25f), juce::Colours::black));
-        }
-    }
+    advanceTo (250, lastResize);
+    EXPECT_TRUE (w.windowContext.blank.load()) << "the wait ends only once more than a quarter second has passed";
+    EXPECT_TRUE (w.pane.isVisible());
 
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return ! w.windowContext.blank.load(); }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastResize, 250.0);
+    advanceTo (251, lastResize);
+    EXPECT_FALSE (w.windowContext.blank.load());
     EXPECT_FALSE (w.pane.isVisible());
 
     ASSERT_TRUE (w.waitForFrames (6));
