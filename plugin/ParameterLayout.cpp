@@ -63,7 +63,7 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
     group->addChild (std::make_unique<zov::SwitchParameter> (id ("_mute"), name (" Mute"), false));
     group->addChild (std::make_unique<zov::GuardedParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
-                                                                        dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
+                                                                 dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
     return group;
 }
 
@@ -75,7 +75,7 @@ std::unique_ptr<Group> makeIOGainGroup()
 
     for (auto [id, name] : { std::pair { "inputGain", "Input Gain" }, std::pair { "outputGain", "Output Gain" } })
         group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { id, 0 }, name,
-                                                                      linearRange (ioGainMinimumDb, 18.0f, 0.1f), 0.0f, attributes));
+                                                                       linearRange (ioGainMinimumDb, 18.0f, 0.1f), 0.0f, attributes));
     return group;
 }
 
@@ -83,7 +83,7 @@ std::unique_ptr<Group> makeExtrasGroup()
 {
     auto group = std::make_unique<Group> ("extras", "Extras Group", "----endgroup---");
     group->addChild (std::make_unique<zov::GuardedParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band",
-                                                                Bands::none, Bands::indices.maximum, Bands::none));
+                                                                 Bands::none, Bands::indices.maximum, Bands::none));
     group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
                                                                    linearRange (lookaheadRange.minimum, lookaheadRange.maximum, 0.1f), 0.0f,
                                                                    Attributes().withStringFromValueFunction (lookaheadValueToText)

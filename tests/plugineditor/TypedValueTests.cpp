@@ -186,9 +186,9 @@ TEST_F (TypedValues, EveryTextAValueBoxShowsTypedBackLeavesTheValue)
 
         for (int i = 0; i <= 20; ++i)
         {
-            // A cutoff must stay between its neighbours (350 and 7000 Hz).
+            // A cutoff must stay strictly between its neighbours (350 and 7000 Hz) after snapping.
             const auto proportion = (float) i / 20.0f;
-            const auto plain = cutoff ? 351.0f + proportion * (6999.0f - 351.0f) : p.convertFrom0to1 (proportion);
+            const auto plain = cutoff ? 351.0f + proportion * (6899.0f - 351.0f) : p.convertFrom0to1 (proportion);
             startAt (c.id, plain);
 
             const auto value = p.getValue();

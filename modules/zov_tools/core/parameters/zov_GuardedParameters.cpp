@@ -46,7 +46,8 @@ std::optional<float> GuardedParameterFloat::readTypedText (const juce::String& t
 
 float GuardedParameterFloat::getValueForText (const juce::String& text) const
 {
-    return readTypedText (text).value_or (getValue());
+    // getValue is private in the base; the interface reaches it.
+    return readTypedText (text).value_or (static_cast<const juce::AudioProcessorParameter&> (*this).getValue());
 }
 
 void GuardedParameterFloat::valueChanged (float newValue)
