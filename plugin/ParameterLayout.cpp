@@ -36,10 +36,10 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     const auto band = juce::String (bandNumber);
     auto group = std::make_unique<Group> ("band_" + band + "_params", "Band " + band + " Params", "___endBandParmeterGroup___");
 
-    auto id = [&] (const char* suffix) { return juce::ParameterID { band + suffix, 0 }; };
+    auto id = [&] (const juce::String& suffix) { return juce::ParameterID { band + suffix, 0 }; };
     auto name = [&] (const char* suffix) { return "Band " + band + suffix; };
 
-    auto addFloat = [&] (const char* idSuffix, const char* nameSuffix, juce::NormalisableRange<float> range,
+    auto addFloat = [&] (const juce::String& idSuffix, const char* nameSuffix, juce::NormalisableRange<float> range,
                          float defaultValue, const Attributes& attributes = {})
     {
         group->addChild (std::make_unique<zov::GuardedParameterFloat> (id (idSuffix), name (nameSuffix), range, defaultValue, attributes));
@@ -51,18 +51,18 @@ std::unique_ptr<Group> makeBandGroup (int bandNumber)
     // 0 dB sits at half travel: (70 / 88)^skew = 0.5.
     constexpr float bandGainSkew = 3.0289392f; // bits 0x4041DA24
 
-    addFloat ("_threshold", " Threshold", linearRange (-70.0f, 6.0f, 0.1f), 0.0f, decibels);
-    addFloat ("_ratio", " Ratio", linearRange (1.0f, ratioMaximum, 0.1f), 4.0f,
+    addFloat (ParameterIDs::threshold, " Threshold", linearRange (-70.0f, 6.0f, 0.1f), 0.0f, decibels);
+    addFloat (ParameterIDs::ratio, " Ratio", linearRange (1.0f, ratioMaximum, 0.1f), 4.0f,
               Attributes().withStringFromValueFunction (ratioValueToText).withValueFromStringFunction (ratioTextToValue));
-    addFloat ("_punch", " Punch", linearRange (0.0f, 50.0f, 0.1f), 0.1f);
-    addFloat ("_attack", " Attack", linearRange (0.0f, 250.0f, 0.1f), 0.1f, milliseconds);
-    addFloat ("_hold", " Hold", linearRange (0.0f, 2000.0f, 1.0f), 0.0f, milliseconds);
-    addFloat ("_release", " Release", linearRange (0.0f, 5000.0f, 0.1f), 200.0f, milliseconds);
-    addFloat ("_gain", " Gain", linearRange (-70.0f, 18.0f, 0.1f, bandGainSkew), 0.0f, decibels);
+    addFloat (ParameterIDs::punch, " Punch", linearRange (0.0f, 50.0f, 0.1f), 0.1f);
+    addFloat (ParameterIDs::attack, " Attack", linearRange (0.0f, 250.0f, 0.1f), 0.1f, milliseconds);
+    addFloat (ParameterIDs::hold, " Hold", linearRange (0.0f, 2000.0f, 1.0f), 0.0f, milliseconds);
+    addFloat (ParameterIDs::release, " Release", linearRange (0.0f, 5000.0f, 0.1f), 200.0f, milliseconds);
+    addFloat (ParameterIDs::bandGain, " Gain", linearRange (-70.0f, 18.0f, 0.1f, bandGainSkew), 0.0f, decibels);
 
-    group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id ("_bypass"), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
-    group->addChild (std::make_unique<zov::SwitchParameter> (id ("_mute"), name (" Mute"), false));
-    group->addChild (std::make_unique<zov::GuardedParameterInt> (id ("_dynamicsMode"), name (" Dynamics Mode"),
+    group->addChild (std::make_unique<zov::MetaAudioParameterBool> (id (ParameterIDs::bypass), name (" Bypass"), false, juce::AudioParameterBoolAttributes(), true));
+    group->addChild (std::make_unique<zov::SwitchParameter> (id (ParameterIDs::mute), name (" Mute"), false));
+    group->addChild (std::make_unique<zov::GuardedParameterInt> (id (ParameterIDs::dynamicsMode), name (" Dynamics Mode"),
                                                                  dynamicsModes.first, dynamicsModes.last(), dynamicsModes.first));
     return group;
 }
@@ -73,8 +73,8 @@ std::unique_ptr<Group> makeIOGainGroup()
     const auto attributes = Attributes().withStringFromValueFunction (ioGainValueToText)
                                         .withValueFromStringFunction (ioGainTextToValue);
 
-    for (auto [id, name] : { std::pair { "inputGain", "Input Gain" }, std::pair { "outputGain", "Output Gain" } })
-        group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { id, 0 }, name,
+    for (auto [id, name] : { std::pair { &ParameterIDs::inputGain, "Input Gain" }, std::pair { &ParameterIDs::outputGain, "Output Gain" } })
+        group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { *id, 0 }, name,
                                                                        linearRange (ioGainMinimumDb, 18.0f, 0.1f), 0.0f, attributes));
     return group;
 }
@@ -82,9 +82,9 @@ std::unique_ptr<Group> makeIOGainGroup()
 std::unique_ptr<Group> makeExtrasGroup()
 {
     auto group = std::make_unique<Group> ("extras", "Extras Group", "----endgroup---");
-    group->addChild (std::make_unique<zov::GuardedParameterInt> (juce::ParameterID { "soloBand", 0 }, "Solo Band",
+    group->addChild (std::make_unique<zov::GuardedParameterInt> (juce::ParameterID { ParameterIDs::soloBand, 0 }, "Solo Band",
                                                                  Bands::none, Bands::indices.maximum, Bands::none));
-    group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { "lookahead", 0 }, "Lookahead",
+    group->addChild (std::make_unique<zov::GuardedParameterFloat> (juce::ParameterID { ParameterIDs::lookahead, 0 }, "Lookahead",
                                                                    linearRange (lookaheadRange.minimum, lookaheadRange.maximum, 0.1f), 0.0f,
                                                                    Attributes().withStringFromValueFunction (lookaheadValueToText)
                                                                                .withValueFromStringFunction (millisecondsTextToValue)));

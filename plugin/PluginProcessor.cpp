@@ -5,11 +5,6 @@
 #include "SharedConstants.h"
 #include "editor/PluginEditor.h"
 
-juce::String QuillonAudioProcessor::bandParameterID (int band, const juce::String& suffix)
-{
-    return juce::String (band + 1) + suffix;
-}
-
 bool QuillonAudioProcessor::isBandIndex (int index) noexcept
 {
     return juce::isPositiveAndBelow (index, numBands);
@@ -56,7 +51,7 @@ QuillonAudioProcessor::QuillonAudioProcessor (const juce::File& settingsBaseFold
     applyWholeTree (rootTree);
 
     for (int b = 0; b < numBands; ++b)
-        setBandMuted (b, rawValue (bandParameterID (b, "_mute")) > 0.5f);
+        setBandMuted (b, rawValue (ParameterIDs::ofBand (b, ParameterIDs::mute)) > 0.5f);
 
     registerParameterCallbacks();
 }
@@ -85,11 +80,11 @@ void QuillonAudioProcessor::bindParameters()
 
     for (int b = 0; b < numBands; ++b)
     {
-        ratioValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_ratio"));
-        modeValues[(size_t) b] = parameters.getRawParameterValue (bandParameterID (b, "_dynamicsMode"));
+        ratioValues[(size_t) b] = parameters.getRawParameterValue (ParameterIDs::ofBand (b, ParameterIDs::ratio));
+        modeValues[(size_t) b] = parameters.getRawParameterValue (ParameterIDs::ofBand (b, ParameterIDs::dynamicsMode));
 
-        auto* bypass = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_bypass")));
-        auto* mute = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (bandParameterID (b, "_mute")));
+        auto* bypass = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (ParameterIDs::ofBand (b, ParameterIDs::bypass)));
+        auto* mute = dynamic_cast<zov::SwitchParameter*> (parameters.getParameter (ParameterIDs::ofBand (b, ParameterIDs::mute)));
         jassert (bypass != nullptr && mute != nullptr);
         bypassParameters[(size_t) b] = bypass;
         muteParameters[(size_t) b] = mute;
@@ -100,7 +95,7 @@ void QuillonAudioProcessor::bindParameters()
         zov::SwitchParameter::makeExclusive (*bypass, *mute);
     }
 
-    soloParameter = parameters.getParameter ("soloBand");
+    soloParameter = parameters.getParameter (ParameterIDs::soloBand);
 }
 
 void QuillonAudioProcessor::registerParameterCallbacks()
@@ -109,27 +104,27 @@ void QuillonAudioProcessor::registerParameterCallbacks()
         addCallback (cutoffNames[(size_t) i], [this, i] (float v) { cutoffChanged (i, v); });
 
     using BandCallback = void (QuillonAudioProcessor::*) (int, float);
-    static const std::pair<const char*, BandCallback> bandCallbacks[] {
-        { "_gain", &QuillonAudioProcessor::bandGainChanged },
-        { "_threshold", &QuillonAudioProcessor::thresholdChanged },
-        { "_ratio", &QuillonAudioProcessor::ratioChanged },
-        { "_punch", &QuillonAudioProcessor::punchChanged },
-        { "_attack", &QuillonAudioProcessor::attackChanged },
-        { "_hold", &QuillonAudioProcessor::holdChanged },
-        { "_release", &QuillonAudioProcessor::releaseChanged },
-        { "_bypass", &QuillonAudioProcessor::bypassChanged },
-        { "_mute", &QuillonAudioProcessor::muteChanged },
-        { "_dynamicsMode", &QuillonAudioProcessor::dynamicsModeChanged },
+    const std::pair<const juce::String&, BandCallback> bandCallbacks[] {
+        { ParameterIDs::bandGain, &QuillonAudioProcessor::bandGainChanged },
+        { ParameterIDs::threshold, &QuillonAudioProcessor::thresholdChanged },
+        { ParameterIDs::ratio, &QuillonAudioProcessor::ratioChanged },
+        { ParameterIDs::punch, &QuillonAudioProcessor::punchChanged },
+        { ParameterIDs::attack, &QuillonAudioProcessor::attackChanged },
+        { ParameterIDs::hold, &QuillonAudioProcessor::holdChanged },
+        { ParameterIDs::release, &QuillonAudioProcessor::releaseChanged },
+        { ParameterIDs::bypass, &QuillonAudioProcessor::bypassChanged },
+        { ParameterIDs::mute, &QuillonAudioProcessor::muteChanged },
+        { ParameterIDs::dynamicsMode, &QuillonAudioProcessor::dynamicsModeChanged },
     };
 
     for (int b = 0; b < numBands; ++b)
         for (const auto& [suffix, callback] : bandCallbacks)
-            addCallback (bandParameterID (b, suffix), [this, b, cb = callback] (float v) { (this->*cb) (b, v); });
+            addCallback (ParameterIDs::ofBand (b, suffix), [this, b, cb = callback] (float v) { (this->*cb) (b, v); });
 
-    addCallback ("soloBand", [this] (float v) { soloBandChanged (v); });
-    addCallback ("lookahead", [this] (float v) { lookaheadChanged (v); });
-    addCallback ("inputGain", [this] (float v) { inputGainChanged (v); });
-    addCallback ("outputGain", [this] (float v) { outputGainChanged (v); });
+    addCallback (ParameterIDs::soloBand, [this] (float v) { soloBandChanged (v); });
+    addCallback (ParameterIDs::lookahead, [this] (float v) { lookaheadChanged (v); });
+    addCallback (ParameterIDs::inputGain, [this] (float v) { inputGainChanged (v); });
+    addCallback (ParameterIDs::outputGain, [this] (float v) { outputGainChanged (v); });
 }
 
 void QuillonAudioProcessor::addCallback (const juce::String& parameterID, std::function<void (float)> fn)

@@ -81,8 +81,6 @@ public:
         side-chain availability and limiter state, in that order. Message thread. */
     void resendStateForEditor();
 
-    /** ID of a band parameter: band index 0..4 and a suffix such as "_ratio" give "1_ratio". */
-    static juce::String bandParameterID (int band, const juce::String& suffix);
     static bool isBandIndex (int index) noexcept;
 
     /** Latency the lookahead gives at a sample rate: whole samples, truncated. */

@@ -13,11 +13,39 @@ inline const std::vector<float> initCutoffs { 60.0f, 350.0f, 1500.0f, 7000.0f };
 /** Parameter ID of cutoff 0..3, same index as initCutoffs. */
 inline const std::vector<juce::String> cutoffNames { "lowCutoff", "lowMidCutoff", "highMidCutoff", "highCutoff" };
 
-/** ID suffixes of a band's continuous parameters: "<band number><suffix>", e.g. "3_release". */
-inline const std::vector<juce::String> envelopeParams { "_gain", "_threshold", "_ratio", "_punch", "_attack", "_hold", "_release" };
+/** The parameter IDs other than the cutoffs'. A band's parameter is "<band number><suffix>",
+    e.g. "3_release"; its suffix is one of the band suffixes here. */
+namespace ParameterIDs
+{
+inline const juce::String inputGain { "inputGain" };
+inline const juce::String outputGain { "outputGain" };
+inline const juce::String soloBand { "soloBand" };
+inline const juce::String lookahead { "lookahead" };
+
+inline const juce::String bandGain { "_gain" };
+inline const juce::String threshold { "_threshold" };
+inline const juce::String ratio { "_ratio" };
+inline const juce::String punch { "_punch" };
+inline const juce::String attack { "_attack" };
+inline const juce::String hold { "_hold" };
+inline const juce::String release { "_release" };
+inline const juce::String bypass { "_bypass" };
+inline const juce::String mute { "_mute" };
+inline const juce::String dynamicsMode { "_dynamicsMode" };
+
+/** The ID of a band parameter: band index 0..4 and a suffix such as ratio give "1_ratio". */
+inline juce::String ofBand (int band, const juce::String& suffix)
+{
+    return juce::String (band + 1) + suffix;
+}
+} // namespace ParameterIDs
+
+/** ID suffixes of a band's continuous parameters, in the band panel's knob order. */
+inline const std::vector<juce::String> envelopeParams { ParameterIDs::bandGain, ParameterIDs::threshold, ParameterIDs::ratio, ParameterIDs::punch,
+                                                        ParameterIDs::attack, ParameterIDs::hold, ParameterIDs::release };
 
 /** ID suffixes of a band's switches. */
-inline const std::vector<juce::String> buttonParams { "_bypass", "_mute" };
+inline const std::vector<juce::String> buttonParams { ParameterIDs::bypass, ParameterIDs::mute };
 
 /** Colour of band 0..4, then blue. */
 inline const std::vector<juce::Colour> bandColours (bandColourValues.begin(), bandColourValues.end());

@@ -8,6 +8,9 @@
 // state tree's defaults, the restore sanitiser, the parameter layout, the
 // reactions and the editor's menus and panels all take them from here.
 
+/** Frames of every film strip: the knobs and the meters. */
+constexpr int filmStripFrames = 128;
+
 /** A run of consecutive integer values, each with its display name. */
 struct NamedValueSet
 {

@@ -24,17 +24,10 @@ const GridLine decibelGrid[] { { -36, "-36dB" }, { -24, "-24dB" }, { -18, "-18dB
                                { -9, "-9dB" }, { -6, "-6dB" }, { -3, "-3dB" }, { 0, "0dB" },
                                { 3, "+3dB" }, { 6, "+6dB" }, { 9, "+9dB" }, { 12, "+12dB" } };
 
-const juce::String soloBandID { "soloBand" };
-
 /** A band index as stored, or none for anything outside the bands (a damaged state). */
 int bandOrNone (int index) noexcept
 {
     return index == Bands::clampIndex (index) ? index : Bands::none;
-}
-
-juce::String bandParameterID (int band, const juce::String& suffix)
-{
-    return juce::String (band + 1) + suffix;
 }
 } // namespace
 
@@ -52,8 +45,8 @@ MultiBandInterface::MultiBandInterface (juce::AudioProcessorValueTreeState& para
 
     addAsListenerToTree (rootTree);
 
-    parameters.addParameterListener (soloBandID, this);
-    if (auto* solo = parameters.getRawParameterValue (soloBandID))
+    parameters.addParameterListener (ParameterIDs::soloBand, this);
+    if (auto* solo = parameters.getRawParameterValue (ParameterIDs::soloBand))
         soloedBand = bandOrNone ((int) solo->load());
 
     for (int k = 0; k < CutoffSet::count; ++k)
@@ -66,13 +59,13 @@ MultiBandInterface::MultiBandInterface (juce::AudioProcessorValueTreeState& para
 
     for (int b = 0; b < Bands::count; ++b)
     {
-        const auto gainID = bandParameterID (b, envelopeParams[0]);
+        const auto gainID = ParameterIDs::ofBand (b, ParameterIDs::bandGain);
         bandGainParameters.push_back (parameters.getParameter (gainID));
         jassert (bandGainParameters.back() != nullptr);
         parameters.addParameterListener (gainID, this);
 
-        bypassValues.push_back (parameters.getRawParameterValue (bandParameterID (b, buttonParams[0])));
-        muteValues.push_back (parameters.getRawParameterValue (bandParameterID (b, buttonParams[1])));
+        bypassValues.push_back (parameters.getRawParameterValue (ParameterIDs::ofBand (b, ParameterIDs::bypass)));
+        muteValues.push_back (parameters.getRawParameterValue (ParameterIDs::ofBand (b, ParameterIDs::mute)));
 
         auto& meter = gainReductionMeters.emplace_back();
         if ((size_t) b < gainReductionTaps.size() && gainReductionTaps[(size_t) b] != nullptr)
@@ -93,7 +86,7 @@ MultiBandInterface::~MultiBandInterface()
     for (auto* p : bandGainParameters)
         parameters.removeParameterListener (p->getParameterID(), this);
 
-    parameters.removeParameterListener (soloBandID, this);
+    parameters.removeParameterListener (ParameterIDs::soloBand, this);
     gainReductionMeters.clear();
 }
 
@@ -199,7 +192,7 @@ void MultiBandInterface::timerCallback()
 void MultiBandInterface::parameterChanged (const juce::String& parameterID, float newValue)
 {
     // Any thread: the host's audio thread under automation.
-    if (parameterID == soloBandID)
+    if (parameterID == ParameterIDs::soloBand)
         soloedBand = bandOrNone ((int) newValue);
 }
 

@@ -6,18 +6,11 @@
 
 namespace
 {
-const juce::String soloBandID { "soloBand" };
-const juce::String dynamicsModeSuffix { "_dynamicsMode" };
 const char* const knobTitleTexts[Panel::numKnobs] { "GAIN", "THRESHOLD", "RATIO", "PUNCH", "ATTACK", "HOLD", "RELEASE" };
 const char* const toggleTitleTexts[] { "BYPASS", "MUTE" };
 
 const juce::Colour litLabel { 0xffffffff };
 const juce::Colour unlitLabel { 0xb2ffffff };
-
-juce::String bandParameterID (int band, const juce::String& suffix)
-{
-    return juce::String (band + 1) + suffix;
-}
 
 void addItems (juce::ComboBox& box, const NamedValueSet& set)
 {
@@ -89,14 +82,14 @@ Panel::~Panel() = default;
 //==============================================================================
 juce::RangedAudioParameter& Panel::bandParameter (int band, const juce::String& suffix) const
 {
-    auto* p = parameters.getParameter (bandParameterID (Bands::clampIndex (band), suffix));
+    auto* p = parameters.getParameter (ParameterIDs::ofBand (Bands::clampIndex (band), suffix));
     jassert (p != nullptr);
     return *p;
 }
 
 juce::RangedAudioParameter& Panel::soloParameter() const
 {
-    return *parameters.getParameter (soloBandID);
+    return *parameters.getParameter (ParameterIDs::soloBand);
 }
 
 int Panel::soloBand() const
@@ -118,7 +111,7 @@ void Panel::buildKnobs()
 
     for (int k = 0; k < numKnobs; ++k)
     {
-        const auto id = bandParameterID (currentBand, envelopeParams[(size_t) k]);
+        const auto id = ParameterIDs::ofBand (currentBand, envelopeParams[(size_t) k]);
 
         auto* knob = knobs.add (new Knob (&parameters, id));
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
@@ -176,7 +169,7 @@ void Panel::buildButtons()
 {
     for (int t = 0; t < (int) buttonParams.size(); ++t)
     {
-        const auto id = bandParameterID (currentBand, buttonParams[(size_t) t]);
+        const auto id = ParameterIDs::ofBand (currentBand, buttonParams[(size_t) t]);
         auto* toggle = bandToggles.add (new Toggle (&parameters, id));
         toggle->onImage = BandArtwork::buttonOn (currentBand);
         toggle->offImage = BandArtwork::buttonOff (currentBand);
@@ -225,7 +218,7 @@ void Panel::installActions()
     {
         if (const auto id = modeSelector.getSelectedId(); dynamicsModes.contains (id))
         {
-            auto& p = bandParameter (currentBand, dynamicsModeSuffix);
+            auto& p = bandParameter (currentBand, ParameterIDs::dynamicsMode);
             p.setValueNotifyingHost (p.convertTo0to1 ((float) id));
         }
     };
@@ -297,10 +290,10 @@ void Panel::followParameters()
 {
     // Host automation arrives on the audio thread; the 60 Hz callback tick brings it to
     // the message thread.
-    parameterFollowers.add (parameters, soloBandID, [this] (float v) { showSoloBand ((int) v); }, nullptr);
+    parameterFollowers.add (parameters, ParameterIDs::soloBand, [this] (float v) { showSoloBand ((int) v); }, nullptr);
 
     for (int b = 0; b < Bands::count; ++b)
-        parameterFollowers.add (parameters, bandParameterID (b, dynamicsModeSuffix),
+        parameterFollowers.add (parameters, ParameterIDs::ofBand (b, ParameterIDs::dynamicsMode),
                                 [this, b] (float v) { showDynamicsMode (b, (int) v); }, nullptr);
 }
 
@@ -345,7 +338,7 @@ void Panel::bindBand (int index)
 
     for (int k = 0; k < numKnobs; ++k)
     {
-        const auto id = bandParameterID (i, envelopeParams[(size_t) k]);
+        const auto id = ParameterIDs::ofBand (i, envelopeParams[(size_t) k]);
         knobs[k]->setParameter (id);
         valueBoxes[k]->setParameter (id);
         knobs[k]->setImage (knobStrip, knobFrames);
@@ -353,7 +346,7 @@ void Panel::bindBand (int index)
 
     for (int t = 0; t < bandToggles.size(); ++t)
     {
-        bandToggles[t]->setParameter (bandParameterID (i, buttonParams[(size_t) t]));
+        bandToggles[t]->setParameter (ParameterIDs::ofBand (i, buttonParams[(size_t) t]));
         bandToggles[t]->onImage = buttonOn;
         bandToggles[t]->offImage = buttonOff;
         bandToggles[t]->repaint();
@@ -372,7 +365,7 @@ void Panel::bindBand (int index)
         rootTree.setProperty (keyListenBandIdt, i, nullptr);
 
     sourceSelector.setSelectedId ((int) bandTree[detectorSourceIdt], juce::dontSendNotification);
-    auto& mode = bandParameter (i, dynamicsModeSuffix);
+    auto& mode = bandParameter (i, ParameterIDs::dynamicsMode);
     modeSelector.setSelectedId ((int) mode.convertFrom0to1 (mode.getValue()), juce::dontSendNotification);
     rmsSlider.setNewProperty (bandTree, rmsWindowIdt);
 

@@ -23,7 +23,7 @@ public:
     static constexpr int numKnobs = 7;
     static constexpr int punchKnob = 3;
     static constexpr int bypassToggle = 0, muteToggle = 1;
-    static constexpr int knobFrames = 128;
+    static constexpr int knobFrames = filmStripFrames;
 
     Panel (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree& rootTree);
     ~Panel() override;

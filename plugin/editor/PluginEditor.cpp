@@ -22,8 +22,6 @@ enum ImageIndex
     clipLightStrip
 };
 
-constexpr int bandMeterFrames = 128;
-constexpr double repaintRateHz = 18.0;
 } // namespace
 
 //==============================================================================
@@ -61,8 +59,8 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
       filterPlotter (root),
       analyserView (rootTree, p.inputAnalyser, p.outputAnalyser),
       bandInterface (store, rootTree, bandTaps),
-      inputGainControl (p.inputGainProcessor, store, "inputGain", this),
-      outputGainControl (p.outputGainProcessor, store, "outputGain", this),
+      inputGainControl (p.inputGainProcessor, store, ParameterIDs::inputGain, this),
+      outputGainControl (p.outputGainProcessor, store, ParameterIDs::outputGain, this),
       limiterSelector (root, p.outputPeakTap),
       settings (p.settings),
       toolbar (store, p.settings, productTitle, {}, true)
@@ -102,7 +100,7 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
     setUpGainControl (outputGainControl);
 
     onCurrentBandChanged (currentBand);
-    bandMeter.painter.setStrip (images[bandMeterStrip], bandMeterFrames);
+    bandMeter.painter.setStrip (images[bandMeterStrip], filmStripFrames);
     masterComponent.addAndMakeVisible (bandMeter);
     treeCallbacks.add<int> (rootTree, currentBandIndexIdt, [this] (int band) { onCurrentBandChanged (band); });
 
@@ -123,7 +121,6 @@ QuillonAudioProcessorEditor::QuillonAudioProcessorEditor (QuillonAudioProcessor&
     showBlackPane();
     setBaseSize (EditorLayout::baseWidth(), EditorLayout::baseHeight());
 
-    repaintAction.interval = int (1000.0 / repaintRateHz);
     minimumFrameIntervalMs = SpectrumAnalyzerRenderer::repaintIntervalMs;
     if (! repaintAction.isTimerRunning())
         repaintAction.start();
@@ -173,7 +170,7 @@ void QuillonAudioProcessorEditor::setUpResponsePlot()
 
     // Every band's cutoffs and gains share the first cutoff's and the first band's ranges.
     filterPlotter.plotter.frequencyRange = parameters.getParameterRange (cutoffNames.front());
-    filterPlotter.plotter.gainRange = parameters.getParameterRange (QuillonAudioProcessor::bandParameterID (0, envelopeParams.front()));
+    filterPlotter.plotter.gainRange = parameters.getParameterRange (ParameterIDs::ofBand (0, ParameterIDs::bandGain));
 
     for (int band = 0; band < numBands; ++band)
         filterPlotter.addBand (processor.bands[band]);

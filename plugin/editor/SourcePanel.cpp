@@ -5,7 +5,6 @@
 
 namespace
 {
-const juce::String lookaheadID { "lookahead" };
 const juce::Identifier* const sourceProperties[SourcePanel::numSources] { &sourceHighpassCutoffIdt, &sourceLowpassCutoffIdt };
 const char* const sourceLabelTexts[SourcePanel::numSources] { "HP: ", "LP: " };
 constexpr int bandSource = 1;
@@ -27,8 +26,8 @@ juce::NormalisableRange<double> SourcePanel::valueBoxRange()
 SourcePanel::SourcePanel (juce::AudioProcessorValueTreeState& parametersToUse, juce::ValueTree tree)
     : parameters (parametersToUse),
       rootTree (std::move (tree)),
-      lookaheadKnob (&parametersToUse, lookaheadID),
-      lookaheadValueBox (&parametersToUse, lookaheadID),
+      lookaheadKnob (&parametersToUse, ParameterIDs::lookahead),
+      lookaheadValueBox (&parametersToUse, ParameterIDs::lookahead),
       lookAheadLabel ("lookAheadLabel", "Look Ahead:")
 {
     addAsListenerToTree (rootTree);

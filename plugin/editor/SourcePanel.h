@@ -14,7 +14,7 @@ public:
     using SourceKnob = zov::ValueTreeSlider<zov::FilmStrip::Slider>;
 
     static constexpr int numSources = 2;
-    static constexpr int knobFrames = 128;
+    static constexpr int knobFrames = filmStripFrames;
 
     SourcePanel (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree rootTree);
     ~SourcePanel() override;

@@ -1,11 +1,12 @@
 #include "Pictures.h"
 #include "Palette.h"
+#include "ValueSets.h"
 
 namespace artwork
 {
 namespace
 {
-    constexpr int knobFrames = 128;
+    constexpr int knobFrames = filmStripFrames;
 
     /** The pointer's travel: about seven o'clock to about five o'clock, clockwise. */
     const float startAngle = juce::degreesToRadians (-140.0f);

@@ -1,11 +1,12 @@
 #include "Pictures.h"
 #include "Palette.h"
+#include "ValueSets.h"
 
 namespace artwork
 {
 namespace
 {
-    constexpr int meterFrames = 128;
+    constexpr int meterFrames = filmStripFrames;
     constexpr int frameWidth = 28, frameHeight = 555;
     constexpr int segments = 45, pitch = 12, gap = 1;
     constexpr int firstSegmentTop = (frameHeight - segments * pitch + gap) / 2;

@@ -32,7 +32,7 @@ struct BandAreaScene
 
         plot = &w.add (std::make_unique<QbxFilterPlotter> (p.rootTree), bandArea);
         plot->plotter.frequencyRange = p.parameters.getParameterRange (cutoffNames[0]);
-        plot->plotter.gainRange = p.parameters.getParameterRange (QuillonAudioProcessor::bandParameterID (0, envelopeParams[0]));
+        plot->plotter.gainRange = p.parameters.getParameterRange (ParameterIDs::ofBand (0, ParameterIDs::bandGain));
 
         for (auto* band : p.bands)
             plot->addBand (band);
@@ -130,7 +130,7 @@ TEST_F (BandAreaWindowTest, SpectraUnderTheGlassAndTheResponseLineWhileKeyListen
     window = std::make_unique<StandInWindow> (820, 560);
     scene = std::make_unique<BandAreaScene> (*processor, *window);
     // Band 3 lowered: the output falls short of the input between 350 and 1500 Hz.
-    set (QuillonAudioProcessor::bandParameterID (2, envelopeParams[0]), -30.0f);
+    set (ParameterIDs::ofBand (2, ParameterIDs::bandGain), -30.0f);
     processor->rootTree.setProperty (limiterStateIdt, 2, nullptr);
     prepare (sampleRate);
     window->open ({ 40, 420 });

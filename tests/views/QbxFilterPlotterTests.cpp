@@ -14,7 +14,7 @@ struct QbxFilterPlotterTest : quillon_test::ProcessorFixture
     QbxFilterPlotterTest()
     {
         plot.plotter.frequencyRange = processor->parameters.getParameterRange (cutoffNames[0]);
-        plot.plotter.gainRange = processor->parameters.getParameterRange (QuillonAudioProcessor::bandParameterID (0, envelopeParams[0]));
+        plot.plotter.gainRange = processor->parameters.getParameterRange (ParameterIDs::ofBand (0, ParameterIDs::bandGain));
 
         for (auto* band : processor->bands)
             plot.addBand (band);

@@ -13,8 +13,8 @@ class GainTap
 public:
     using Reader = TapReader<GainTap, FloatType>;
 
-    static constexpr FloatType rate = FloatType (18);
-    static constexpr int samplesPerTick = int (44100 / 18.0);
+    static constexpr FloatType rate = FloatType (tapRateHz);
+    static constexpr int samplesPerTick = int (44100 / (double) tapRateHz);
     static constexpr int fallLength = 88200;
 
     explicit GainTap (FloatType unused = {});

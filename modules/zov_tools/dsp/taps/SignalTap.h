@@ -10,7 +10,7 @@ class SignalTap
 public:
     using Reader = TapReader<SignalTap, FloatType>;
 
-    static constexpr FloatType rate = FloatType (18);
+    static constexpr FloatType rate = FloatType (tapRateHz);
 
     SignalTap();
     ~SignalTap();

@@ -2,6 +2,9 @@
 
 namespace zov
 {
+/** Ticks per second of every tap's message-thread timer. */
+inline constexpr int tapRateHz = 18;
+
 /** A reader of a level tap: the tap calls it on its message-thread tick with the
     level to show. It holds a weak reference, so either side may be destroyed first. */
 template <typename Tap, typename FloatType>
