@@ -177,8 +177,7 @@ void FilterSectionSet::processInSeries (FilterSectionSet& first, FilterSectionSe
 {
     const auto numSamples = block.getNumSamples();
     const auto stereo = block.getNumChannels() == 2 && numSamples > 0 && first.numChannels >= 2 && second.numChannels >= 2;
-    auto* left = block.getChannelPointer (0);
-    auto* right = stereo ? block.getChannelPointer (1) : nullptr;
+    float* const channels[] { stereo ? block.getChannelPointer (0) : nullptr, stereo ? block.getChannelPointer (1) : nullptr };
 
     if (stereo && first.passes->pipelined != nullptr && first.sections.size() == 2 && second.sections.size() == 2)
     {
@@ -188,7 +187,7 @@ void FilterSectionSet::processInSeries (FilterSectionSet& first, FilterSectionSe
         double* const firstMemory[] { first.memories.data(), first.memories.data() + firstStride };
         double* const secondMemory[] { second.memories.data(), second.memories.data() + secondStride };
 
-        first.passes->pipelined (left, right, numSamples, firstBiquads, secondBiquads, firstMemory, secondMemory);
+        first.passes->pipelined (channels[0], channels[1], numSamples, firstBiquads, secondBiquads, firstMemory, secondMemory);
         return;
     }
 
@@ -209,7 +208,6 @@ void FilterSectionSet::processInSeries (FilterSectionSet& first, FilterSectionSe
                 std::copy_n (set->memories.data() + (size_t) s * set->numChannels * 2, 4, memory + k * 4);
             }
 
-        float* const channels[] { left, right };
         first.passes->sections (total, channels, 2, numSamples, biquads, memory, 4);
 
         k = 0;
