@@ -85,7 +85,7 @@ struct FiveBandCompressors
     explicit FiveBandCompressors (bool wideVectors)
     {
         // The gain computers take the lane choice when they are prepared.
-        const zov::WideLanes::ScopedChoice lanes (wideVectors);
+        const zov::InstructionSets::ScopedChoice lanes (wideVectors ? zov::InstructionSet::avx2 : zov::InstructionSet::sse2);
 
         for (int b = 0; b < numBands; ++b)
         {

@@ -85,7 +85,7 @@ BENCHMARK (filtersProfile)->Iterations (1)->Unit (benchmark::kMillisecond);
 // The same on the SSE2 loops that hosts without AVX2 run.
 void filtersSse2Profile (benchmark::State& state)
 {
-    const zov::WideLanes::ScopedChoice lanes (false);
+    const zov::InstructionSets::ScopedChoice lanes (zov::InstructionSet::sse2);
     filtersProfile (state);
 }
 

@@ -164,7 +164,7 @@ BENCHMARK (wholeProcessorSmallBlocksProfile)->Iterations (1)->Unit (benchmark::k
 // The same on the SSE2 loops only: what a host without AVX2 and FMA runs.
 void wholeProcessorSse2Profile (benchmark::State& state)
 {
-    const zov::WideLanes::ScopedChoice lanes (false);
+    const zov::InstructionSets::ScopedChoice lanes (zov::InstructionSet::sse2);
     wholeProcessorProfile (state);
 }
 

@@ -154,7 +154,7 @@ void FFTProcessing::writeScaledMagnitudes (const float* bins, float* destination
 {
     // A plain root of the squares: within a rounding of hypot for any level
     // audio reaches, and a fraction of its cost. Both loops round alike.
-   #if JUCE_USE_SSE_INTRINSICS
+   #if ZOV_LANES_SSE2
     static_assert (numBins % 4 == 0);
     const auto scale = _mm_set1_ps (frameScale);
     for (int k = 0; k < numBins; k += 4)

@@ -1,177 +1,12 @@
 #include "SharedCrossover.h"
 
-#include <cstring>
-
-#if defined(__SSE2__)
- #define QUILLON_SHARED_CROSSOVER 1
-#else
- #define QUILLON_SHARED_CROSSOVER 0 // the bands filter on their own
-#endif
-
 namespace
 {
-#if QUILLON_SHARED_CROSSOVER
-// Two SSE2 pairs: what every x86-64 processor runs.
-namespace pairs
-{
-struct Quad
-{
-    __m128d first, second;
-
-    static Quad load (const double* p) noexcept { return { _mm_load_pd (p), _mm_load_pd (p + 2) }; }
-
-    static void store (Quad q, double* p) noexcept
-    {
-        _mm_store_pd (p, q.first);
-        _mm_store_pd (p + 2, q.second);
-    }
-
-    static Quad multiply (Quad a, Quad b) noexcept { return { _mm_mul_pd (a.first, b.first), _mm_mul_pd (a.second, b.second) }; }
-
-    static Quad multiplyAdd (Quad a, Quad b, Quad c) noexcept
-    {
-        return { _mm_add_pd (_mm_mul_pd (a.first, b.first), c.first), _mm_add_pd (_mm_mul_pd (a.second, b.second), c.second) };
-    }
-
-    // c - a * b
-    static Quad multiplySubtract (Quad a, Quad b, Quad c) noexcept
-    {
-        return { _mm_sub_pd (c.first, _mm_mul_pd (a.first, b.first)), _mm_sub_pd (c.second, _mm_mul_pd (a.second, b.second)) };
-    }
-
-    static Quad fromPair (float left, float right) noexcept
-    {
-        const auto pair = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_set_ss (left), _mm_set_ss (right)));
-        return { pair, pair };
-    }
-
-    static Quad firstTwice (Quad q) noexcept { return { q.first, q.first }; }
-    static Quad secondsOf (Quad a, Quad b) noexcept { return { a.second, b.second }; }
-    static Quad firstOfSecondOf (Quad a, Quad b) noexcept { return { a.first, b.second }; }
-
-    template <bool Stereo>
-    static void storePair (__m128d pair, float* left, float* right) noexcept
-    {
-        const auto f = _mm_cvtpd_ps (pair);
-        _mm_store_ss (left, f);
-
-        if constexpr (Stereo)
-            _mm_store_ss (right, _mm_shuffle_ps (f, f, _MM_SHUFFLE (1, 1, 1, 1)));
-    }
-
-    template <bool Stereo>
-    static void storeFloats (Quad q, float* firstLeft, float* firstRight, float* secondLeft, float* secondRight) noexcept
-    {
-        storePair<Stereo> (q.first, firstLeft, firstRight);
-        storePair<Stereo> (q.second, secondLeft, secondRight);
-    }
-
-    template <bool Stereo>
-    static void storeSecondFloats (Quad q, float* left, float* right) noexcept
-    {
-        storePair<Stereo> (q.second, left, right);
-    }
-
-    static Quad snapToZero (Quad q) noexcept
-    {
-        return { zov::FilterSectionSet::snapToZero (q.first), zov::FilterSectionSet::snapToZero (q.second) };
-    }
-};
-
-#include "SharedCrossoverNetwork.h"
-} // namespace pairs
-#endif
-
-#if ZOV_WIDE_LANES
- #if defined(__clang__)
-  #pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
- #else
-  #pragma GCC push_options
-  #pragma GCC target ("avx2,fma")
- #endif
-
-// One AVX2 register, with fused multiply-adds; chosen at run time.
-namespace wide
-{
-struct Quad
-{
-    __m256d v;
-
-    static Quad load (const double* p) noexcept { return { _mm256_load_pd (p) }; }
-    static void store (Quad q, double* p) noexcept { _mm256_store_pd (p, q.v); }
-    static Quad multiply (Quad a, Quad b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
-    static Quad multiplyAdd (Quad a, Quad b, Quad c) noexcept { return { _mm256_fmadd_pd (a.v, b.v, c.v) }; }
-    static Quad multiplySubtract (Quad a, Quad b, Quad c) noexcept { return { _mm256_fnmadd_pd (a.v, b.v, c.v) }; }
-
-    static Quad fromPair (float left, float right) noexcept
-    {
-        const auto pair = _mm_unpacklo_ps (_mm_set_ss (left), _mm_set_ss (right));
-        return { _mm256_cvtps_pd (_mm_movelh_ps (pair, pair)) };
-    }
-
-    static Quad firstTwice (Quad q) noexcept { return { _mm256_permute2f128_pd (q.v, q.v, 0x00) }; }
-    static Quad secondsOf (Quad a, Quad b) noexcept { return { _mm256_permute2f128_pd (a.v, b.v, 0x31) }; }
-    static Quad firstOfSecondOf (Quad a, Quad b) noexcept { return { _mm256_blend_pd (a.v, b.v, 0xc) }; }
-
-    template <int Lane>
-    static void storeLane (__m128 f, float* destination) noexcept
-    {
-        const auto bits = _mm_extract_ps (f, Lane);
-        std::memcpy (destination, &bits, sizeof (float));
-    }
-
-    template <bool Stereo>
-    static void storeFloats (Quad q, float* firstLeft, float* firstRight, float* secondLeft, float* secondRight) noexcept
-    {
-        const auto f = _mm256_cvtpd_ps (q.v);
-        _mm_store_ss (firstLeft, f);
-        storeLane<2> (f, secondLeft);
-
-        if constexpr (Stereo)
-        {
-            storeLane<1> (f, firstRight);
-            storeLane<3> (f, secondRight);
-        }
-    }
-
-    template <bool Stereo>
-    static void storeSecondFloats (Quad q, float* left, float* right) noexcept
-    {
-        const auto f = _mm256_cvtpd_ps (q.v);
-        storeLane<2> (f, left);
-
-        if constexpr (Stereo)
-            storeLane<3> (f, right);
-    }
-
-    static Quad snapToZero (Quad q) noexcept { return { zov::FilterSectionSet::snapToZero (q.v) }; }
-};
-
- #include "SharedCrossoverNetwork.h"
-
-void runStereo (const float* left, const float* right, float* const* outLeft, float* const* outRight, size_t numSamples,
-                const SharedCrossover::PassCoefficients* c, SharedCrossover::PassMemory* memory) noexcept
-{
-    Network::run<true> (left, right, outLeft, outRight, numSamples, c, memory);
-}
-
-void runMono (const float* left, float* const* outLeft, size_t numSamples,
-              const SharedCrossover::PassCoefficients* c, SharedCrossover::PassMemory* memory) noexcept
-{
-    Network::run<false> (left, left, outLeft, outLeft, numSamples, c, memory);
-}
-} // namespace wide
-
- #if defined(__clang__)
-  #pragma clang attribute pop
- #else
-  #pragma GCC pop_options
- #endif
-#endif
-
 using zov::MSFilterType;
 
-// Where a pass's section comes from: section `section` of band filter `cutoff` of band `band`.
+static_assert (DynamicFilter::numBands == 5 && DynamicFilter::numCutoffs == 4, "the network is laid out for five bands");
+
+// Where a section comes from: section `section` of band filter `cutoff` of band `band`.
 struct SectionSource
 {
     int band, cutoff, section;
@@ -183,28 +18,175 @@ constexpr SectionSource lowPass (int k, int section) { return { 0, k, section };
 constexpr SectionSource highPass (int k, int section) { return { k + 1, k, section }; }
 constexpr SectionSource allPass (int k) { return { 4, k, 0 }; }
 
-// The pass table of SharedCrossoverNetwork.h.
-constexpr std::array<std::pair<SectionSource, SectionSource>, SharedCrossover::numPasses> passSources { {
-    { lowPass (3, 0), allPass (0) },
-    { lowPass (3, 1), allPass (1) },
-    { lowPass (2, 0), allPass (0) },
-    { lowPass (2, 1), allPass (1) },
-    { lowPass (1, 0), allPass (0) },
-    { lowPass (1, 1), highPass (1, 0) },
-    { lowPass (0, 0), highPass (0, 0) },
-    { lowPass (0, 1), highPass (0, 1) },
-    { allPass (2), highPass (2, 0) },
-    { highPass (3, 0), highPass (2, 1) },
-    { highPass (3, 1), highPass (1, 1) },
-} };
+// One half of a pass: its section, where its samples come from (a half of an earlier
+// pass, or the input) and the band it finishes, if any.
+struct Half
+{
+    SectionSource section;
+    int fromPass, fromHalf;
+    int band = -1;
+};
 
-static_assert (DynamicFilter::numBands == 5 && DynamicFilter::numCutoffs == 4, "the network is laid out for five bands");
+constexpr int input = -1;
+
+// The network. Each pass runs two sections, its lanes holding [first L, first R,
+// second L, second R]; the two sections of a pass belong to chains that do not feed
+// each other. The low-passes at the upper cutoffs form a trunk that the lower bands
+// branch off; the all-passes of the upper bands run on the trunk's taps.
+constexpr std::array<std::array<Half, 2>, SharedCrossover::numPasses> network { {
+    { { { lowPass (3, 0), input, 0 },     { allPass (0), input, 0 } } },
+    { { { lowPass (3, 1), 0, 0 },         { allPass (1), 0, 1 } } },
+    { { { lowPass (2, 0), 1, 0 },         { allPass (0), 1, 0 } } },
+    { { { lowPass (2, 1), 2, 0 },         { allPass (1), 2, 1 } } },
+    { { { lowPass (1, 0), 3, 0 },         { allPass (0), 3, 0 } } },
+    { { { lowPass (1, 1), 4, 0 },         { highPass (1, 0), 4, 1 } } },
+    { { { lowPass (0, 0), 5, 0 },         { highPass (0, 0), 5, 0 } } },
+    { { { lowPass (0, 1), 6, 0, 0 },      { highPass (0, 1), 6, 1, 1 } } },
+    { { { allPass (2), 1, 1 },            { highPass (2, 0), 3, 1 } } },
+    { { { highPass (3, 0), 8, 0 },        { highPass (2, 1), 8, 1, 3 } } },
+    { { { highPass (3, 1), 9, 0, 4 },     { highPass (1, 1), 5, 1, 2 } } },
+} };
 
 int sectionsOf (MSFilterType type) noexcept
 {
     return type == MSFilterType::AllPassButterworth ? 1 : 2;
 }
+
+// The network's sample loop over the quads of one instruction set.
+template <typename Quad>
+struct Network
+{
+    static constexpr int numPasses = SharedCrossover::numPasses;
+
+    // A pass's input: the network's input, the earlier pass it continues, or a quad
+    // put together from halves of earlier passes.
+    template <int P>
+    static Quad inputOf (const Quad* out, const Quad& x) noexcept
+    {
+        constexpr auto& first = network[P][0];
+        constexpr auto& second = network[P][1];
+        static_assert ((first.fromPass == input) == (second.fromPass == input));
+
+        if constexpr (first.fromPass == input)
+            return x;
+        else if constexpr (first.fromPass == second.fromPass && first.fromHalf == 0 && second.fromHalf == 1)
+            return out[first.fromPass];
+        else
+            return Quad::template combine<first.fromHalf, second.fromHalf> (out[first.fromPass], out[second.fromPass]);
+    }
+
+    template <bool Stereo, int P>
+    static void storeBands (const Quad* out, float* const* outLeft, float* const* outRight, size_t i) noexcept
+    {
+        constexpr auto a = network[P][0].band, b = network[P][1].band;
+
+        if constexpr (a >= 0 || b >= 0)
+            Quad::template storeHalves<Stereo, (a >= 0), (b >= 0)> (out[P],
+                                                                   a >= 0 ? outLeft[a] + i : nullptr, a >= 0 ? outRight[a] + i : nullptr,
+                                                                   b >= 0 ? outLeft[b] + i : nullptr, b >= 0 ? outRight[b] + i : nullptr);
+    }
+
+    template <bool Stereo, int... P>
+    static void run (const float* left, const float* right, float* const* outLeft, float* const* outRight, size_t numSamples,
+                     const SharedCrossover::PassCoefficients* c, SharedCrossover::PassMemory* memory,
+                     std::integer_sequence<int, P...>) noexcept
+    {
+        Quad s1[numPasses], s2[numPasses], out[numPasses];
+
+        for (int p = 0; p < numPasses; ++p)
+        {
+            s1[p] = Quad::load (memory[p].s1);
+            s2[p] = Quad::load (memory[p].s2);
+        }
+
+        auto pass = [&] (int p, const Quad& x)
+        {
+            const zov::lanes::BiquadLanes<Quad> b { Quad::load (c[p].b0), Quad::load (c[p].b1), Quad::load (c[p].b2),
+                                                    Quad::load (c[p].a1), Quad::load (c[p].a2) };
+            out[p] = b.process (x, s1[p], s2[p]);
+        };
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = Quad::fromPair (left[i], Stereo ? right[i] : left[i]);
+            (pass (P, inputOf<P> (out, x)), ...);
+            (storeBands<Stereo, P> (out, outLeft, outRight, i), ...);
+        }
+
+        for (int p = 0; p < numPasses; ++p)
+        {
+            Quad::store (Quad::snapToZero (s1[p]), memory[p].s1);
+            Quad::store (Quad::snapToZero (s2[p]), memory[p].s2);
+        }
+    }
+
+    static void stereo (const float* left, const float* right, float* const* outLeft, float* const* outRight, size_t numSamples,
+                        const SharedCrossover::PassCoefficients* c, SharedCrossover::PassMemory* memory) noexcept
+    {
+        run<true> (left, right, outLeft, outRight, numSamples, c, memory, std::make_integer_sequence<int, numPasses> {});
+    }
+
+    static void mono (const float* left, float* const* outLeft, size_t numSamples,
+                      const SharedCrossover::PassCoefficients* c, SharedCrossover::PassMemory* memory) noexcept
+    {
+        run<false> (left, left, outLeft, outLeft, numSamples, c, memory, std::make_integer_sequence<int, numPasses> {});
+    }
+};
+
+// The entries of each instruction set; an AVX2 entry compiles everything it calls for AVX2.
+using Coefficients = SharedCrossover::PassCoefficients;
+using Memory = SharedCrossover::PassMemory;
+
+void scalarStereo (const float* l, const float* r, float* const* ol, float* const* orr, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::ScalarSet::Quad>::stereo (l, r, ol, orr, n, c, m);
+}
+
+void scalarMono (const float* l, float* const* ol, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::ScalarSet::Quad>::mono (l, ol, n, c, m);
+}
+
+#if ZOV_LANES_SSE2
+void sse2Stereo (const float* l, const float* r, float* const* ol, float* const* orr, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::Sse2Set::Quad>::stereo (l, r, ol, orr, n, c, m);
+}
+
+void sse2Mono (const float* l, float* const* ol, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::Sse2Set::Quad>::mono (l, ol, n, c, m);
+}
+#endif
+
+#if ZOV_LANES_AVX2
+ZOV_AVX2_ENTRY void avx2Stereo (const float* l, const float* r, float* const* ol, float* const* orr, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::Avx2Set::Quad>::stereo (l, r, ol, orr, n, c, m);
+}
+
+ZOV_AVX2_ENTRY void avx2Mono (const float* l, float* const* ol, size_t n, const Coefficients* c, Memory* m) noexcept
+{
+    Network<zov::lanes::Avx2Set::Quad>::mono (l, ol, n, c, m);
+}
+#endif
 } // namespace
+
+const SharedCrossover::Loops& SharedCrossover::loopsFor (zov::InstructionSet set) noexcept
+{
+    static constexpr Loops scalar { scalarStereo, scalarMono };
+
+    switch (set)
+    {
+       #if ZOV_LANES_AVX2
+        case zov::InstructionSet::avx2: { static constexpr Loops avx2 { avx2Stereo, avx2Mono }; return avx2; }
+       #endif
+       #if ZOV_LANES_SSE2
+        case zov::InstructionSet::sse2: { static constexpr Loops sse2 { sse2Stereo, sse2Mono }; return sse2; }
+       #endif
+        default: return scalar;
+    }
+}
 
 SharedCrossover::SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed) : bands (bandsToFeed)
 {
@@ -212,6 +194,7 @@ SharedCrossover::SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed) 
 
 void SharedCrossover::reset() noexcept
 {
+    loops = &loopsFor (zov::InstructionSets::chosen());
     clearMemories();
     ranLastBlock = false;
     structureChecked = false;
@@ -229,7 +212,7 @@ void SharedCrossover::clearMemories() noexcept
 
 bool SharedCrossover::fits (size_t numChannels, size_t numSamples) const noexcept
 {
-    if (! QUILLON_SHARED_CROSSOVER || bands.size() != DynamicFilter::numBands || numChannels < 1 || numChannels > 2 || numSamples == 0)
+    if (bands.size() != DynamicFilter::numBands || numChannels < 1 || numChannels > 2 || numSamples == 0)
         return false;
 
     for (int b = 0; b < bands.size(); ++b)
@@ -262,9 +245,9 @@ void SharedCrossover::gatherCoefficients() noexcept
         return bands.getUnchecked (source.band)->getBandFilter (source.cutoff).getLiveSections().getBiquad (source.section);
     };
 
-    for (size_t p = 0; p < passSources.size(); ++p)
+    for (size_t p = 0; p < network.size(); ++p)
     {
-        const auto first = biquad (passSources[p].first), second = biquad (passSources[p].second);
+        const auto first = biquad (network[p][0].section), second = biquad (network[p][1].section);
         auto& c = coefficients[p];
 
         auto fill = [] (double* lanes, double a, double b)
@@ -346,25 +329,11 @@ bool SharedCrossover::process (const juce::dsp::AudioBlock<float>& input) noexce
 
     const auto* left = input.getChannelPointer (0);
     const auto* right = input.getChannelPointer (numChannels - 1);
-    const auto stereo = numChannels == 2;
 
-#if ZOV_WIDE_LANES
-    if (zov::WideLanes::isEnabled())
-    {
-        if (stereo)
-            wide::runStereo (left, right, outLeft.data(), outRight.data(), numSamples, coefficients.data(), memories.data());
-        else
-            wide::runMono (left, outLeft.data(), numSamples, coefficients.data(), memories.data());
-        return true;
-    }
-#endif
-
-#if QUILLON_SHARED_CROSSOVER
-    if (stereo)
-        pairs::Network::run<true> (left, right, outLeft.data(), outRight.data(), numSamples, coefficients.data(), memories.data());
+    if (numChannels == 2)
+        loops->stereo (left, right, outLeft.data(), outRight.data(), numSamples, coefficients.data(), memories.data());
     else
-        pairs::Network::run<false> (left, left, outLeft.data(), outLeft.data(), numSamples, coefficients.data(), memories.data());
-#endif
+        loops->mono (left, outLeft.data(), numSamples, coefficients.data(), memories.data());
 
     return true;
 }

@@ -8,9 +8,9 @@
     linear sections commute: the low-passes at the upper cutoffs, which the lower bands
     share, and the all-passes at the lower cutoffs, which the upper bands share, run
     once for every band that has them (22 sections per channel instead of 34). Each
-    pass of the network runs two sections on both channels at once (four doubles;
-    AVX2 where the processor has it, two SSE2 pairs otherwise), and samples are
-    rounded to float only once, into the band buffers.
+    pass of the network runs two sections on both channels at once (a quad of the
+    instruction set chosen at preparation), and samples are rounded to float only
+    once, into the band buffers.
 
     The coefficients are those of the bands' own band filters, taken per cutoff from
     one band that has the design (the processor moves a cutoff in every band at once).
@@ -33,10 +33,21 @@ public:
         alignas (32) double s1[4], s2[4];
     };
 
+    /** The network's sample loop over stereo or mono input, for one instruction set. */
+    struct Loops
+    {
+        void (*stereo) (const float* left, const float* right, float* const* outLeft, float* const* outRight,
+                        size_t numSamples, const PassCoefficients* coefficients, PassMemory* memory) noexcept;
+        void (*mono) (const float* left, float* const* outLeft, size_t numSamples,
+                      const PassCoefficients* coefficients, PassMemory* memory) noexcept;
+    };
+
+    static const Loops& loopsFor (zov::InstructionSet set) noexcept;
+
     explicit SharedCrossover (juce::OwnedArray<DynamicFilter>& bandsToFeed);
 
-    /** Preparation: clears the network's memories and looks at the bands' filters
-        afresh at the next block. */
+    /** Preparation: takes the chosen instruction set, clears the network's memories
+        and looks at the bands' filters afresh at the next block. */
     void reset() noexcept;
 
     /** Audio thread, before the bands process the block: when the bands' band filters
@@ -52,6 +63,7 @@ private:
     void clearMemories() noexcept;
 
     juce::OwnedArray<DynamicFilter>& bands;
+    const Loops* loops = &loopsFor (zov::InstructionSets::chosen());
     std::array<PassCoefficients, numPasses> coefficients {};
     std::array<PassMemory, numPasses> memories {};
     bool ranLastBlock = false;

@@ -25,6 +25,15 @@ untouched_before=$(list_untouched)
 # On a display of its own, stopped with everything the tests left when ctest ends.
 scripts/with-xvfb.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 600
 
+# Scalar lanes: the DSP and processor tests again in a build with JUCE_USE_SIMD=0,
+# where the audio loops have only their scalar lanes (what processors without SSE2
+# run). Only those two test executables are built.
+SCALAR_DIR=${QUILLON_SCALAR_BUILD_DIR:-build-scalar}
+cmake -S . -B "$SCALAR_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLON_SCALAR_LANES=ON -DQUILLON_BUILD_TESTS=ON -DQUILLON_BUILD_BENCHMARKS=OFF
+cmake --build "$SCALAR_DIR" --target dsp_tests processor_tests
+ctest --test-dir "$SCALAR_DIR" --output-on-failure -j "$(nproc)" --timeout 600 -L '^(dsp|processor)$'
+
 # State-restore fuzzing: a clang build with ASan and libFuzzer, then a bounded run
 # from a seed corpus the target writes itself; a finding fails the script and its
 # input is kept in the fuzz build folder. HOME points at a temporary folder so that

@@ -184,8 +184,20 @@ void runBoth (Live& live, Earlier& earlier, const juce::AudioBuffer<float>& dete
 
 const double sampleRates[] = { 44100.0, 48000.0, 96000.0 };
 
-// The baseline build of the vector passes, and the widest this processor runs.
-const bool vectorBuilds[] = { false, true };
+// The baseline build of the vector passes (what the scalar and SSE2 loops run), and
+// the AVX2 build where this processor runs it.
+std::vector<zov::InstructionSet> vectorBuilds()
+{
+    std::vector<zov::InstructionSet> sets { zov::InstructionSet::scalar };
+    if (zov::InstructionSets::isAvailable (zov::InstructionSet::avx2))
+        sets.push_back (zov::InstructionSet::avx2);
+    return sets;
+}
+
+std::string nameOf (zov::InstructionSet set)
+{
+    return set == zov::InstructionSet::avx2 ? ", AVX2 vectors" : ", baseline vectors";
+}
 
 // 1500 is longer than the prepared maximum: processed in pieces.
 const int blockSizes[] = { 1, 7, 64, 512, maxBlockSize, 1500 };
@@ -196,7 +208,7 @@ auto gainComputerReadout = [] (const auto& p) { return p.getBlockExtremeGain(); 
 
 TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
 {
-    for (bool wide : vectorBuilds)
+    for (const auto set : vectorBuilds())
         for (const auto& settings : settingGroups)
             for (auto rate : sampleRates)
             {
@@ -214,8 +226,8 @@ TEST (GainComputerEquivalence, EverySettingGroupSignalRateAndBlockSize)
                     for (auto blockSize : blockSizes)
                     {
                         SCOPED_TRACE (std::string (settings.name) + ", " + nameOf (signal) + ", " + std::to_string ((int) rate) + " Hz, blocks of "
-                                      + std::to_string (blockSize) + (wide ? ", widest vectors" : ", baseline vectors"));
-                        const zov::WideLanes::ScopedChoice lanes (wide);
+                                      + std::to_string (blockSize) + nameOf (set));
+                        const zov::InstructionSets::ScopedChoice lanes (set);
                         zov::DynamicsProcessor live;
                         zov_reference::DynamicsProcessor earlier;
                         apply (live, settings);
@@ -239,15 +251,15 @@ TEST (GainComputerEquivalence, SettingsChangedBetweenBlocks)
     // setting takes over mid-flight from another's gain, envelope, hold and RMS state.
     const int blockPatterns[][4] = { { 64, 64, 64, 64 }, { 1, 7, 300, 513 }, { 512, 1024, 1500, 33 } };
 
-    for (bool wide : vectorBuilds)
+    for (const auto set : vectorBuilds())
         for (auto rate : sampleRates)
             for (const auto& pattern : blockPatterns)
                 for (int changeEvery : { 1, 3 })
                 {
                     SCOPED_TRACE (std::to_string ((int) rate) + " Hz, blocks from " + std::to_string (pattern[0]) + ", change every "
-                                  + std::to_string (changeEvery) + (wide ? ", widest vectors" : ", baseline vectors"));
+                                  + std::to_string (changeEvery) + nameOf (set));
                     const auto detector = makeDetector (Signal::everything, 2, (int) (0.5 * rate), rate);
-                    const zov::WideLanes::ScopedChoice lanes (wide);
+                    const zov::InstructionSets::ScopedChoice lanes (set);
                     zov::DynamicsProcessor live;
                     zov_reference::DynamicsProcessor earlier;
                     apply (live, settingGroups[0]);
@@ -278,13 +290,13 @@ TEST (GainComputerEquivalence, StereoCompressorLinkedUnlinkedAndReprepared)
     using Live = zov::StereoCompressor<true>;
     using Earlier = zov_reference::StereoCompressor<true>;
 
-    for (bool wide : vectorBuilds)
+    for (const auto set : vectorBuilds())
         for (auto rate : sampleRates)
             for (int detectorChannels : { 1, 2 })
             {
                 SCOPED_TRACE (std::to_string ((int) rate) + " Hz, detector channels " + std::to_string (detectorChannels)
-                              + (wide ? ", widest vectors" : ", baseline vectors"));
-                const zov::WideLanes::ScopedChoice lanes (wide);
+                              + nameOf (set));
+                const zov::InstructionSets::ScopedChoice lanes (set);
                 Live live;
                 Earlier earlier;
 

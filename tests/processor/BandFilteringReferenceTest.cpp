@@ -187,20 +187,20 @@ struct BandFilteringFixture : ProcessorFixture
     }
 };
 
-/** Runs the test body on the SSE2 loops and, where the processor has them, on the
-    AVX2 ones, leaving the automatic choice behind. */
-struct BothLaneWidths
+/** Runs the test body on the loops of every instruction set this build and processor
+    have (scalar, SSE2, AVX2), leaving the automatic choice behind. */
+struct EveryInstructionSet
 {
     template <typename Fn>
     static void run (Fn&& fn)
     {
-        for (const auto wide : { false, true })
+        for (const auto set : zov::InstructionSets::all)
         {
-            if (wide && ! zov::WideLanes::isSupported())
+            if (! zov::InstructionSets::isAvailable (set))
                 continue;
 
-            SCOPED_TRACE (wide ? "AVX2 loops" : "SSE2 loops");
-            const zov::WideLanes::ScopedChoice lanes (wide);
+            SCOPED_TRACE (std::string (zov::InstructionSets::nameOf (set)) + " loops");
+            const zov::InstructionSets::ScopedChoice lanes (set);
             fn();
         }
     }
@@ -208,7 +208,7 @@ struct BothLaneWidths
 
 TEST_F (BandFilteringFixture, BandsAndDetectorsMatchTheReferenceChains)
 {
-    BothLaneWidths::run ([this] { checkEveryCase(); });
+    EveryInstructionSet::run ([this] { checkEveryCase(); });
 }
 
 void BandFilteringFixture::checkEveryCase()
@@ -284,7 +284,7 @@ TEST_F (BandFilteringFixture, CutoffMovesPlayInPlaceWhateverIsRouted)
     c.blockSize = 256;
     const auto length = signalLength / c.blockSize * c.blockSize;
 
-    BothLaneWidths::run ([&]
+    EveryInstructionSet::run ([&]
     {
         for (const auto& m : moveCases)
         {
@@ -347,7 +347,7 @@ TEST_F (BandFilteringFixture, TheBandsSumFlatAtEveryRate)
     constexpr int length = 32768;
     constexpr float height = 0.5f;
 
-    BothLaneWidths::run ([&]
+    EveryInstructionSet::run ([&]
     {
         for (const auto fs : { 44100.0, 48000.0, 96000.0 })
         {
@@ -383,7 +383,7 @@ TEST_F (BandFilteringFixture, CompressingBandsMatchTheKeptChainsAndGainComputers
 {
     const FilterCase cases[] { filterCases[0], filterCases[2], filterCases[3] };
 
-    BothLaneWidths::run ([&]
+    EveryInstructionSet::run ([&]
     {
         for (const auto& c : cases)
         {
@@ -461,7 +461,7 @@ TEST_F (BandFilteringFixture, APreparationAtAnotherRatePlaysTheNewDesign)
     const auto& c = filterCases[0];
     const auto length = signalLength / c.blockSize * c.blockSize;
 
-    BothLaneWidths::run ([&]
+    EveryInstructionSet::run ([&]
     {
         const auto rendered = render (c, true, [&]
         {

@@ -7,4 +7,3 @@
 #include "APVTSCallback.cpp"
 #include "ChangeListenerRAII.cpp"
 #include "LabelListenerCallback.cpp"
-#include "WideLanes.cpp"

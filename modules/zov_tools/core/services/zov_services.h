@@ -14,4 +14,3 @@
 #include "ChangeListenerRAII.h"
 #include "LabelListenerCallback.h"
 #include "Vectors.h"
-#include "WideLanes.h"

@@ -53,7 +53,7 @@ void DynamicsProcessor::setRmsWindow (float ms) noexcept
 
 void DynamicsProcessor::prepare (double newSampleRate, int maxBlockSize)
 {
-    kernels = WideLanes::isEnabled() ? &GainComputerKernels::widest() : &GainComputerKernels::baseline();
+    kernels = &GainComputerKernels::forSet (InstructionSets::chosen());
     const auto fs = (float) newSampleRate;
     sampleRate.store (fs);
 

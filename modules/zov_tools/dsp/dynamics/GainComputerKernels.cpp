@@ -114,22 +114,19 @@ void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { apply
 void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace baselineBuild
 
-#if ZOV_WIDE_LANES
- #define ZOV_GAIN_COMPUTER_WIDE_BUILD 1
+#if ZOV_LANES_AVX2
 
 // AVX2 without FMA: contracting a multiply and an add would round differently.
 namespace wideBuild
 {
-[[gnu::target ("avx2")]] void stereoLevels (const float* a, const float* b, float* l, int n) noexcept { stereoLevelsBody (a, b, l, n); }
-[[gnu::target ("avx2")]] void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
-[[gnu::target ("avx2")]] void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
-[[gnu::target ("avx2")]] void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
-[[gnu::target ("avx2")]] GainComputerKernels::Extremes narrow (const double* g, float* f, int n) noexcept { return narrowBody (g, f, n); }
-[[gnu::target ("avx2")]] void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
-[[gnu::target ("avx2")]] void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
+ZOV_AVX2_UNFUSED_TARGET void stereoLevels (const float* a, const float* b, float* l, int n) noexcept { stereoLevelsBody (a, b, l, n); }
+ZOV_AVX2_UNFUSED_TARGET void monoLevels (const float* a, float* l, int n) noexcept { monoLevelsBody (a, l, n); }
+ZOV_AVX2_UNFUSED_TARGET void envelopeInputs (float* d, int n, float offset) noexcept { envelopeInputsBody (d, n, offset); }
+ZOV_AVX2_UNFUSED_TARGET void targets (const float* e, double* d, int n, float s, float lo, float hi) noexcept { targetsBody (e, d, n, s, lo, hi); }
+ZOV_AVX2_UNFUSED_TARGET GainComputerKernels::Extremes narrow (const double* g, float* f, int n) noexcept { return narrowBody (g, f, n); }
+ZOV_AVX2_UNFUSED_TARGET void applyToStereo (const float* dB, float* a, float* b, int n) noexcept { applyToStereoBody (dB, a, b, n); }
+ZOV_AVX2_UNFUSED_TARGET void applyToMono (const float* dB, float* a, int n) noexcept { applyToMonoBody (dB, a, n); }
 } // namespace wideBuild
-#else
- #define ZOV_GAIN_COMPUTER_WIDE_BUILD 0
 #endif
 } // namespace
 
@@ -140,12 +137,12 @@ const GainComputerKernels& GainComputerKernels::baseline() noexcept
     return kernels;
 }
 
-const GainComputerKernels& GainComputerKernels::widest() noexcept
+const GainComputerKernels& GainComputerKernels::forSet ([[maybe_unused]] InstructionSet set) noexcept
 {
-   #if ZOV_GAIN_COMPUTER_WIDE_BUILD
+   #if ZOV_LANES_AVX2
     namespace k = wideBuild;
     static constexpr GainComputerKernels kernels { k::stereoLevels, k::monoLevels, k::envelopeInputs, k::targets, k::narrow, k::applyToStereo, k::applyToMono };
-    if (WideLanes::isSupported())
+    if (set == InstructionSet::avx2)
         return kernels;
    #endif
 
@@ -153,4 +150,3 @@ const GainComputerKernels& GainComputerKernels::widest() noexcept
 }
 } // namespace zov
 
-#undef ZOV_GAIN_COMPUTER_WIDE_BUILD

@@ -40,8 +40,8 @@ struct GainComputerKernels
     /** The build every processor can run. */
     static const GainComputerKernels& baseline() noexcept;
 
-    /** The widest build this processor runs (checks the processor once; allocates
-        nothing after the first call). */
-    static const GainComputerKernels& widest() noexcept;
+    /** The build for an available instruction set: the wider build for AVX2, the
+        baseline for the others. */
+    static const GainComputerKernels& forSet (InstructionSet set) noexcept;
 };
 } // namespace zov

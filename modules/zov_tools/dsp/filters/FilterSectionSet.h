@@ -23,11 +23,13 @@ struct FilterSectionSet
     {
         sections.swapWith (other.sections);
         std::swap (numChannels, other.numChannels);
+        std::swap (passes, other.passes);
         memories.swap (other.memories);
     }
 
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
+        passes = &passesFor (InstructionSets::chosen());
         numChannels = spec.numChannels;
         memories.assign ((size_t) sections.size() * numChannels * 2, 0.0);
     }
@@ -40,46 +42,33 @@ struct FilterSectionSet
 
     /** first.process (block), then second.process (block), with the samples kept in
         double between the two. Two sets of two sections over a stereo block run as one
-        pipelined AVX2 pass where enabled: the second set's sections work one sample
-        behind the first's, so all four lanes are busy; otherwise up to four sections
-        run as one SSE2 pair pass. Each set keeps its memories. */
+        pipelined pass where the instruction set has one (AVX2): the second set's
+        sections work one sample behind the first's, so all four lanes are busy;
+        otherwise up to four sections run as one pair pass. Each set keeps its memories. */
     static void processInSeries (FilterSectionSet& first, FilterSectionSet& second,
                                  const juce::dsp::AudioBlock<float>& block) noexcept;
 
-    /** Memories within +-snapLimit are zeroed at the end of every block, so a decay
-        into silence ends at zero instead of in denormals. Far below the float
-        threshold of 1e-8: a low cutoff at a high rate keeps memories around 1e-9 of
-        the signal level, and snapping those at the end of short blocks silenced the
-        lowest band. */
-    static constexpr double snapLimit = 1.0e-20;
-
-    static double snapToZero (double value) noexcept
-    {
-        return value < -snapLimit || value > snapLimit ? value : 0.0;
-    }
-
-    // The same on every lane at once, without branches (a NaN does not survive).
-   #if JUCE_USE_SIMD && defined(__SSE2__)
-    static __m128d snapToZero (__m128d v) noexcept
-    {
-        const auto limit = _mm_set1_pd (snapLimit), negativeLimit = _mm_set1_pd (-snapLimit);
-        return _mm_and_pd (v, _mm_or_pd (_mm_cmplt_pd (v, negativeLimit), _mm_cmpgt_pd (v, limit)));
-    }
-   #endif
-
-   #if ZOV_WIDE_LANES
-    ZOV_WIDE_LANES_TARGET static __m256d snapToZero (__m256d v) noexcept
-    {
-        const auto limit = _mm256_set1_pd (snapLimit), negativeLimit = _mm256_set1_pd (-snapLimit);
-        return _mm256_and_pd (v, _mm256_or_pd (_mm256_cmp_pd (v, negativeLimit, _CMP_LT_OQ), _mm256_cmp_pd (v, limit, _CMP_GT_OQ)));
-    }
-   #endif
+    /** Memories within +-snapLimit are zeroed at the end of every block (see lanes::snapLimit). */
+    static constexpr double snapLimit = lanes::snapLimit;
 
     /** Normalised coefficients of one section; first-order sections have b2 = a2 = 0. */
     struct Biquad
     {
         double b0, b1, b2, a1, a2;
     };
+
+    /** The sample loops of one instruction set. sections runs up to four sections over
+        one channel or a pair; pipelined runs two chains of two sections over a pair at
+        once (nullptr where a set does better with sections). */
+    struct Passes
+    {
+        void (*sections) (int numSections, float* const* channels, int numChannels, size_t numSamples,
+                          const Biquad* biquads, double* memory, size_t memoryStride) noexcept;
+        void (*pipelined) (float* left, float* right, size_t numSamples, const Biquad* first, const Biquad* second,
+                           double* const* firstMemory, double* const* secondMemory) noexcept;
+    };
+
+    static const Passes& passesFor (InstructionSet set) noexcept;
 
     Biquad getBiquad (int index) const noexcept { return readCoefficients (*sections.getUnchecked (index)); }
 
@@ -89,17 +78,8 @@ private:
 
     static Biquad readCoefficients (const FilterSection& section) noexcept;
 
-    template <int NumSections>
-    static void processPass (float* channel, size_t numSamples, const Biquad* biquads,
-                             double* memory, size_t memoryStride) noexcept;
+    const Passes* passes = &passesFor (InstructionSet::scalar);
 
-    template <int NumSections>
-    static void processPairPassWide (float* left, float* right, size_t numSamples, const Biquad* biquads,
-                                     double* memory, size_t memoryStride) noexcept;
-
-    template <int NumSections>
-    static void processPairPass (float* left, float* right, size_t numSamples, const Biquad* biquads,
-                                 double* memory, size_t memoryStride) noexcept;
 };
 
 /** Single-producer, single-consumer ring of section sets. With capacity N at most N - 1

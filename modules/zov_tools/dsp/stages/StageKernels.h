@@ -16,7 +16,7 @@ inline float channelPeak (const float* data, int numSamples) noexcept
     int i = 0;
     float peak = 0.0f;
 
-   #if JUCE_USE_SIMD && defined(__SSE2__)
+   #if ZOV_LANES_SSE2
     const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
     auto peaks = _mm_setzero_ps(), morePeaks = _mm_setzero_ps();
 

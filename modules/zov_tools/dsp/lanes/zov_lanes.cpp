@@ -1,0 +1,2 @@
+// Sources of this topic.
+#include "InstructionSet.cpp"
