@@ -47,7 +47,7 @@ juce::Label* textBoxOf (juce::Slider& slider)
 /** Types a text into a label the way its owner hears it: a changed text, notified at once. */
 void type (juce::Label& label, const juce::String& text)
 {
-    label.setText (label.getText() == text ? text + " " : juce::String(), juce::dontSendNotification);
+    label.setText (text + "#", juce::dontSendNotification);
     label.setText (text, juce::sendNotificationSync);
 }
 
@@ -340,7 +340,9 @@ void typeAsAUser (juce::Label& label, const juce::String& text)
     ASSERT_NE (editor, nullptr);
     editor->setText (text, true);
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_EQ (label.getCurrentTextEditor(), nullptr);
+
+    // The text editor posts its return key to itself.
+    EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return label.getCurrentTextEditor() == nullptr; }, 2000));
 }
 
 TEST_F (TypedValues, JunkTypedIntoAnOpenEditorChangesNothingAndLeavesTheMessageThreadQuiet)
