@@ -257,7 +257,7 @@ TEST_F (MultiBandInterfaceTest, ItsPictureChangesWithEverythingItDrawsAndOnlyThe
         { "a mute", [&] { set (id (4, "_mute"), 1.0f); } },
         { "the soloed band", [&] { set ("soloBand", 2.0f); } },
         { "the key-listened band", [&] { root().setProperty (keyListenBandIdt, 3, nullptr); } },
-        { "the gain origin", [&] { root().setProperty (gainOriginIdt, 1, nullptr); } },
+        { "the gain origin", [&] { root().setProperty (gainOriginIdt, 1 - (int) root()[gainOriginIdt], nullptr); } },
         { "a gain reduction", [&] { tap.publish (-6.0f); tap.tick(); } },
         { "the hovered band", [&] { view.mouseMove (at (cutoffX (2) + 40.0f, 100, {}, false)); } },
         { "the hovered cutoff", [&] { view.mouseMove (at (cutoffX (2), 100, {}, false)); } },
