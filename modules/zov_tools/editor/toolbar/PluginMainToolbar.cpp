@@ -110,7 +110,8 @@ void PluginMainToolbar::saveAsChosen (const juce::File& chosen)
         writePresetTo (target);
 }
 
-void PluginMainToolbar::writePresetTo (const juce::File& file)
+// By value: the file is often currentPresetFile itself, which naming the preset resets.
+void PluginMainToolbar::writePresetTo (juce::File file)
 {
     // The state written names the preset it is saved as; a failed save puts the
     // previous preset back.
