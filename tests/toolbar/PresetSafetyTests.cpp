@@ -83,7 +83,6 @@ TEST_F (PresetSafety, TheFirstSaveAsInAnEmptyHomeCreatesTheDefaultFolderAndTheMe
 
     EXPECT_TRUE (desktop.messages.empty()) << desktop.messages[0].text;
     EXPECT_EQ (contentOf (folder.getChildFile ("My First.quillonpatch")), state());
-    const auto saved = state();
 
     set ("2_ratio", 2.0f);
     const auto menu = toolbar->buildPresetMenu();
