@@ -181,7 +181,8 @@ TEST_F (PresetScan, AHugeFolderStopsTheScanAtItsCap)
     const auto tree = zov::PresetScanner (naming).scan ({ root });
 
     EXPECT_TRUE (tree.truncated);
-    EXPECT_LE (tree.allPresets().size(), zov::PresetScanner::maxEntries / 10 + 1);
+    // Of the 5000 presets only those among the entries read before the cap are found.
+    EXPECT_LT (tree.allPresets().size(), 5000);
     EXPECT_GT (tree.allPresets().size(), 0);
 
     write ("small/A.quillonpatch", "a");

@@ -29,7 +29,6 @@ TEST_F (PresetFlow, SaveAsWritesExactlyTheStateBytesAndLoadingThemRestoresTheSta
 {
     set ("2_ratio", 7.0f);
     processor->rootTree.setProperty (FUGModeIdt, true, nullptr);
-    const auto saved = state();
 
     toolbar->savePresetAs();
     ASSERT_EQ (desktop.choosers.size(), 1u);
@@ -38,10 +37,12 @@ TEST_F (PresetFlow, SaveAsWritesExactlyTheStateBytesAndLoadingThemRestoresTheSta
     EXPECT_EQ (desktop.choosers[0].request.initialLocation, presets);
     desktop.choose (presets.getChildFile ("Lead"));
 
+    // The file holds the state as saved, which names the preset it was saved as.
     const auto file = presets.getChildFile ("Lead.quillonpatch");
-    EXPECT_EQ (contentOf (file), saved);
+    EXPECT_EQ (contentOf (file), state());
     EXPECT_EQ (label(), "Lead");
     EXPECT_EQ (toolbar->currentPresetFile, file);
+    const auto asSaved = state();
 
     set ("2_ratio", 2.0f);
     processor->rootTree.setProperty (FUGModeIdt, false, nullptr);
@@ -50,7 +51,7 @@ TEST_F (PresetFlow, SaveAsWritesExactlyTheStateBytesAndLoadingThemRestoresTheSta
     toolbar->loadPresetFile (file);
     EXPECT_FLOAT_EQ (value ("2_ratio"), 7.0f);
     EXPECT_TRUE ((bool) processor->rootTree[FUGModeIdt]);
-    EXPECT_EQ (state(), saved);
+    EXPECT_EQ (state(), asSaved);
     EXPECT_EQ (label(), "Lead");
     EXPECT_TRUE (desktop.messages.empty());
 }
@@ -192,9 +193,10 @@ TEST_F (PresetFlow, SaveWithoutStateToWriteKeepsThePreset)
     const auto file = write ("Keep.quillonpatch", state());
     toolbar->loadPresetFile (file);
     toolbar->getStateCallback = nullptr;
+    const auto before = contentOf (file);
 
     toolbar->savePreset();
-    EXPECT_EQ (contentOf (file), state());
+    EXPECT_EQ (contentOf (file), before);
     ASSERT_EQ (desktop.messages.size(), 1u);
     EXPECT_EQ (desktop.messages[0].title, "Save Failed");
 }
@@ -307,7 +309,8 @@ TEST_F (PresetFlow, OldFormatWithAForeignTagIsReportedBeforeAnythingIsRenamed)
 
 TEST_F (PresetFlow, OldFormatNeverReplacesAnExistingPresetSilently)
 {
-    const auto old = write ("Vintage.xml", state());
+    const auto oldBytes = state();
+    const auto old = write ("Vintage.xml", oldBytes);
     const auto existing = write ("Vintage.quillonpatch", bytesOf ("<QuillonState/>"));
 
     toolbar->loadPresetFile (old);
@@ -322,7 +325,7 @@ TEST_F (PresetFlow, OldFormatNeverReplacesAnExistingPresetSilently)
     toolbar->loadPresetFile (old);
     desktop.answer (true);
     desktop.answer (true);
-    EXPECT_EQ (contentOf (existing), state());
+    EXPECT_EQ (contentOf (existing), oldBytes);
     EXPECT_FALSE (old.exists());
 }
 

@@ -74,7 +74,6 @@ TEST_F (PresetSafety, TheFirstSaveAsInAnEmptyHomeCreatesTheDefaultFolderAndTheMe
 
     const auto folder = emptyHome.get().getChildFile ("Documents/corvane/Quillon");
     set ("2_ratio", 7.0f);
-    const auto saved = state();
 
     toolbar->savePresetAs();
     ASSERT_EQ (desktop.choosers.size(), 1u);
@@ -83,7 +82,7 @@ TEST_F (PresetSafety, TheFirstSaveAsInAnEmptyHomeCreatesTheDefaultFolderAndTheMe
     desktop.choose (folder.getChildFile ("My First"));
 
     EXPECT_TRUE (desktop.messages.empty()) << desktop.messages[0].text;
-    EXPECT_EQ (contentOf (folder.getChildFile ("My First.quillonpatch")), saved);
+    EXPECT_EQ (contentOf (folder.getChildFile ("My First.quillonpatch")), state());
 
     set ("2_ratio", 2.0f);
     const auto menu = toolbar->buildPresetMenu();

@@ -110,8 +110,18 @@ void PluginMainToolbar::saveAsChosen (const juce::File& chosen)
         writePresetTo (target);
 }
 
-void PluginMainToolbar::writePresetTo (const juce::File& file)
+// By value: the file is often currentPresetFile itself, which naming the preset resets.
+void PluginMainToolbar::writePresetTo (juce::File file)
 {
+    // The state written names the preset it is saved as; a failed save puts the
+    // previous preset back.
+    const auto previousName = presetTree[currentPresetNameIdt], previousLocation = presetTree[currentPresetFileLocationIdt];
+    const auto previousLabel = presetNameLabel.getText();
+    const auto previousFile = currentPresetFile;
+
+    if (presetTree.isValid())
+        setPresetNameAndFile (PresetNaming::presetNameOf (file), file);
+
     juce::MemoryBlock data;
 
     if (getStateCallback)
@@ -123,6 +133,14 @@ void PluginMainToolbar::writePresetTo (const juce::File& file)
 
     if (written.failed())
     {
+        if (presetTree.isValid())
+        {
+            presetTree.setProperty (currentPresetNameIdt, previousName, nullptr);
+            presetTree.setProperty (currentPresetFileLocationIdt, previousLocation, nullptr);
+        }
+
+        presetNameLabel.setText (previousLabel, juce::sendNotificationAsync);
+        currentPresetFile = previousFile;
         reportSaveFailed (file, written.getErrorMessage());
         return;
     }

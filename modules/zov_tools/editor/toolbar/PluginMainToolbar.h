@@ -58,7 +58,7 @@ protected:
 
 private:
     void saveAsChosen (const juce::File& chosen);
-    void writePresetTo (const juce::File& file);
+    void writePresetTo (juce::File file);
 
     JUCE_DECLARE_NON_COPYABLE (PluginMainToolbar)
 };

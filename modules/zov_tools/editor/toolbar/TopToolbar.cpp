@@ -92,7 +92,11 @@ void TopToolbar::loadPresetFile (const juce::File& file)
         return;
     }
 
-    if (! target.existsAsFile())
+    // JUCE's existence test misses sockets, which must still be refused below.
+    std::error_code error;
+    const auto status = std::filesystem::status (toStdPath (target), error);
+
+    if (! std::filesystem::exists (status) || std::filesystem::is_directory (status))
         return;
 
     // Reading a pipe or a device could wait for ever on the message thread.
