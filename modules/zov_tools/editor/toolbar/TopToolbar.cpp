@@ -187,6 +187,8 @@ void TopToolbar::setPresetNameAndFile (const juce::String& name, const juce::Fil
 
     presetTree.setProperty (currentPresetNameIdt, name, nullptr);
     presetTree.setProperty (currentPresetFileLocationIdt, file.getFullPathName(), nullptr);
+    // An unchanged tree notifies nobody, yet the label must show what was loaded.
+    showPresetOfTree();
 }
 
 void TopToolbar::setPresetTree (juce::ValueTree tree)
