@@ -10,6 +10,12 @@
     if (! zov_test::haveDisplay() || ! zov_test::canGrabScreen())      \
         GTEST_SKIP() << "needs an X display and imagemagick's import";
 
+// A window test whose window must lie wholly on the screen to be read back.
+#define REQUIRE_SCREEN_AREA(area)                                                                   \
+    if (const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea; \
+        ! screen.contains (area))                                                                  \
+        GTEST_SKIP() << "the screen " << screen.toString() << " is too small for the window at " << (area).toString();
+
 namespace zov_test
 {
 /** A desktop window that plays the editor's part for the OpenGL side: its

@@ -126,14 +126,16 @@ struct BandAreaWindowTest : quillon_test::ProcessorFixture
 TEST_F (BandAreaWindowTest, SpectraUnderTheGlassAndTheResponseLineWhileKeyListening)
 {
     REQUIRE_DISPLAY();
+    const juce::Rectangle<int> windowArea { 40, 420, 820, 560 };
+    REQUIRE_SCREEN_AREA (windowArea);
 
-    window = std::make_unique<StandInWindow> (820, 560);
+    window = std::make_unique<StandInWindow> (windowArea.getWidth(), windowArea.getHeight());
     scene = std::make_unique<BandAreaScene> (*processor, *window);
     // Band 3 lowered: the output falls short of the input between 350 and 1500 Hz.
     set (ParameterIDs::ofBand (2, ParameterIDs::bandGain), -30.0f);
     processor->rootTree.setProperty (limiterStateIdt, 2, nullptr);
     prepare (sampleRate);
-    window->open ({ 40, 420 });
+    window->open (windowArea.getTopLeft());
     window->settle ([this] { return scene->plot->openGLContextLive.load(); });
 
     feedPinkNoise();
