@@ -5,7 +5,7 @@ namespace zov
 /** A component that draws its look once into a cached image and afterwards only
     copies it, until told its look changed. Without an OpenGL context JUCE paints the
     image; with one, the render thread redraws it into a frame-buffer image when a
-    repaint is pending, uploads it and copies the texture into every frame (or paints
+    repaint is pending, copies its texture into every frame (or paints
     straight into the frame with continuous rendering). With useGL the Drawer draws
     each frame itself.
 
@@ -149,10 +149,13 @@ public:
                     return;
                 }
 
-                texture->loadImage (image);
+                // A frame-buffer image is copied from its own texture: reading it back
+                // and uploading it again would cost a trip through memory per redraw.
+                if (juce::OpenGLImageType::getFrameBufferFrom (image) == nullptr)
+                    texture->loadImage (image);
             }
 
-            if (! painter.image.isValid() || texture->getTextureID() == 0)
+            if (! painter.image.isValid())
                 return;
 
             copyTextureToFrame (renderBounds);
@@ -420,17 +423,37 @@ private:
         if (context == nullptr)
             return;
 
+        const auto source = currentTextureSource();
+
+        if (source.id == 0)
+            return;
+
         glViewport (renderBounds.getX(), renderBounds.getY(), renderBounds.getWidth(), renderBounds.getHeight());
-        glBindTexture (GL_TEXTURE_2D, texture->getTextureID());
+        glBindTexture (GL_TEXTURE_2D, source.id);
 
         {
             // Waits out a setOpenGLBounds in progress.
             const juce::ScopedLock sl (openGLBoundsLock);
         }
 
-        const juce::Rectangle<int> area (texture->getWidth(), texture->getHeight());
+        const juce::Rectangle<int> area (source.width, source.height);
         context->copyTexture (area, area, area.getWidth(), area.getHeight(), false);
         glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    struct TextureSource
+    {
+        GLuint id = 0;
+        int width = 0, height = 0;
+    };
+
+    // The cached image's own texture when it is a frame buffer, else its uploaded copy.
+    TextureSource currentTextureSource() const
+    {
+        if (auto* frameBuffer = juce::OpenGLImageType::getFrameBufferFrom (painter.image))
+            return { frameBuffer->getTextureID(), frameBuffer->getWidth(), frameBuffer->getHeight() };
+
+        return { texture->getTextureID(), texture->getWidth(), texture->getHeight() };
     }
 
     // Paints into the reused image and copies it into the frame at the painted area
