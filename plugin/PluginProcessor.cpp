@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "RootTree.h"
 #include "SharedConstants.h"
+#include "editor/BandArtwork.h"
 #include "editor/PluginEditor.h"
 
 bool QuillonAudioProcessor::isBandIndex (int index) noexcept
@@ -351,6 +352,8 @@ void QuillonAudioProcessor::addBandToOutput (juce::AudioBuffer<float>& buffer, i
 //==============================================================================
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
+    // Held until the editor has bound its band, so the cache keeps them.
+    const auto pictures = BandArtwork::decodeForOpening ((int) rootTree[currentBandIndexIdt]);
     auto* editor = new QuillonAudioProcessorEditor (*this, parameters, rootTree, bandSignalTaps);
     resendStateForEditor();
     return editor;

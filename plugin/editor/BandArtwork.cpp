@@ -3,6 +3,9 @@
 #include "../PictureTable.h"
 
 #include <BinaryData.h>
+#include <zov_tools/include_zov_tools.h>
+
+#include <cstring>
 
 namespace
 {
@@ -32,6 +35,24 @@ juce::Image loadForBand (const char* family, int band)
 
 namespace BandArtwork
 {
+std::vector<juce::Image> decodeForOpening (int band)
+{
+    const auto shown = [band] (const EmbeddedPicture& p)
+    {
+        const auto perBand = std::strcmp (p.family, PictureFamilies::none) != 0
+                          && std::strcmp (p.family, PictureFamilies::meter) != 0;
+        return ! perBand || p.index == 0 || p.index == Bands::clampIndex (band) || p.index == whiteKnob;
+    };
+
+    std::vector<zov::EmbeddedImageData> pictures;
+
+    for (const auto& p : embeddedPictures())
+        if (shown (p))
+            pictures.push_back ({ p.data, p.size });
+
+    return zov::decodeIntoImageCache (pictures);
+}
+
 juce::Image upperKnob (int variant)
 {
     return variant == whiteKnob ? loadVariant (PictureFamilies::upperKnob, whiteKnob) : loadForBand (PictureFamilies::upperKnob, variant);

@@ -4,6 +4,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 /** The editor's band artwork, decoded once per process through the image cache.
     Families that exist once per band take a band index 0..4; an index outside
     the bands is clamped, so a damaged band index never reads past a table. */
@@ -11,6 +13,11 @@ namespace BandArtwork
 {
 /** The sixth upper knob strip, white, shown before a band is bound. */
 constexpr int whiteKnob = Bands::count;
+
+/** Decodes at once, on worker threads, every picture an editor opening on band shows
+    (the panels are built on the first band and then bound to band), into the image
+    cache; keep the result until the editor is built. */
+std::vector<juce::Image> decodeForOpening (int band);
 
 /** 128 frames of 100 x 100; variant 0..4 by band, whiteKnob for the white one. */
 juce::Image upperKnob (int variant);

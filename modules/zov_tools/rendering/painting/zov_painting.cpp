@@ -3,3 +3,4 @@
 #include "ImageGeometry.cpp"
 #include "CachedImagePainter.cpp"
 #include "ContinuousFrameImage.cpp"
+#include "ImageDecodeAhead.cpp"

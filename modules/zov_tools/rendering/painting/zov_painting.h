@@ -6,3 +6,4 @@
 #include "CachedImagePainter.h"
 #include "ContinuousFrameImage.h"
 #include "TimedPainter.h"
+#include "ImageDecodeAhead.h"
