@@ -7,8 +7,6 @@ namespace
 {
 const auto panelColour = juce::Colour (0xff2060a0);
 
-// ctest runs window tests of several executables at once on one display: these
-// windows keep to the bottom-right corner, where no other test draws.
 std::unique_ptr<TestEditor> openWindow (juce::AudioProcessor& processor, zov_test::ManualClock& clock, juce::Point<int> position)
 {
     auto editor = std::make_unique<TestEditor> (processor, clock, 200, 120);
@@ -71,8 +69,8 @@ TEST (EditorWindow, ZoomedEditorsShowTheirFramesAgainAfterTheBlackWait)
 
     zov_test::StubProcessor processor;
     zov_test::ManualClock clock;
-    auto first = openWindow (processor, clock, { 1150, 600 });
-    auto second = openWindow (processor, clock, { 1150, 800 });
+    auto first = openWindow (processor, clock, { 40, 40 });
+    auto second = openWindow (processor, clock, { 40, 260 });
 
     for (auto* e : { first.get(), second.get() })
     {
@@ -119,7 +117,7 @@ TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
 
     zov_test::StubProcessor processor;
     zov_test::ManualClock clock;
-    auto e = openWindow (processor, clock, { 1150, 1000 });
+    auto e = openWindow (processor, clock, { 40, 40 });
 
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return e->panel.openGLContextLive.load(); }, 10000));
     clock.now += 300;

@@ -18,8 +18,7 @@ struct PluginEditorFrames : PluginEditorFixture
 
         prepare();
         auto& e = openEditor();
-        // Bottom-right, where no other test's window draws.
-        e.setTopLeftPosition (700, 500);
+        e.setTopLeftPosition (40, 40);
         e.addToDesktop (0);
         e.setVisible (true);
 
