@@ -2,6 +2,7 @@
 #include "EditorWindow.h"
 #include "HostAudioThread.h"
 #include "PluginHost.h"
+#include "ScreenPixels.h"
 #include "../support/MessageLoop.h"
 #include "../support/ScreenFiles.h"
 
@@ -39,6 +40,24 @@ double litShare (const juce::Image& image)
     return total > 0 ? (double) lit / total : 0.0;
 }
 
+/** What the screen shows in area, or an invalid image. */
+juce::Image readScreen (juce::Rectangle<int> area)
+{
+    const auto pixels = readScreenPixels (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+
+    if (pixels.empty())
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            data.setPixelColour (x, y, juce::Colour (0xff000000u | pixels[(size_t) (y * area.getWidth() + x)]));
+
+    return image;
+}
+
 /** Photographs the window until its far corner shows the editor (a zoomed window's
     frames may lag its new size for a moment) or timeoutMs passes; the last picture. */
 juce::Image photographOnceDrawn (const EditorWindow& window, juce::uint32 timeoutMs)
@@ -50,12 +69,12 @@ juce::Image photographOnceDrawn (const EditorWindow& window, juce::uint32 timeou
 
     do
     {
-        image = zov_test::grabScreenArea (area);
+        image = readScreen (area);
 
         if (image.isValid() && litShare (image.getClippedImage (farCorner)) > 0.3)
             break;
 
-        zov_test::pumpMessages (250);
+        zov_test::pumpMessages (50);
     }
     while (juce::Time::getMillisecondCounter() < deadline);
 
@@ -104,7 +123,7 @@ void openAndPhotograph (const Shot& shot)
 
         if (! image.isValid())
         {
-            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is imagemagick's import there?)";
+            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is it wholly on the screen?)";
             return;
         }
 
