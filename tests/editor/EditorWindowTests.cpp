@@ -124,7 +124,7 @@ TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
     e->resizeEndActions.tick();
 
     // The opening's changes are drawn, then nothing is.
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return framesDuring (*e, 300) == 0; }, 10000));
+    ASSERT_TRUE (zov_test::waitForRest (e->windowContext));
     EXPECT_EQ (framesDuring (*e, 1000), 0);
 
     const auto before = e->frames.load();
@@ -133,7 +133,7 @@ TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
 
     // A paint that lands just after a frame began waits for the next one; a busy
     // machine can split one change over two frames, never more than a few.
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return framesDuring (*e, 300) == 0; }, 5000)) << "frames come to rest";
+    ASSERT_TRUE (zov_test::waitForQuiet (e->windowContext)) << "frames come to rest";
     EXPECT_LE (e->frames.load() - before, 3) << "one change, a frame or two";
 }
 } // namespace
