@@ -49,7 +49,10 @@ TEST (SteadyFrames, ALateComponentWaitsForTheLockWithoutAllocating)
     w.settle ([&] { return first.openGLContextLive.load(); });
 
     // Frames that nobody asked for: JUCE draws them without the message-manager lock.
+    // Whatever the opening left for JUCE to paint is drawn first, while messages run: a
+    // frame that paints components waits for the message thread, which stops below.
     w.stopFramePulse();
+    ASSERT_TRUE (zov_test::waitForRest (w.windowContext));
     w.windowContext.context.setContinuousRepainting (true);
     const auto asked = probe.frames.load();
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return probe.frames.load() > asked + 3; }, 5000));
