@@ -5,7 +5,6 @@
 
 using zov_test::StandInWindow;
 
-// Each window keeps to its own part of the screen, below the rendering tests' windows.
 namespace
 {
 const std::vector<juce::Colour> frameColours { juce::Colours::red, juce::Colours::lime, juce::Colours::blue, juce::Colours::yellow };
@@ -45,7 +44,7 @@ TEST (ControlWindow, FilmStripFramesShowTheirColoursInSoftwareAndOpenGL)
         EXPECT_EQ (zov_test::snapshot (knob.stripPainter).getPixelAt (30, 30), frameColours[(size_t) k]) << "software frame " << k;
     }
 
-    w.open ({ 40, 820 });
+    w.open();
     w.settle ([&] { return knob.stripPainter.openGLContextLive.load() && tall.stripPainter.openGLContextLive.load(); });
 
     for (const int k : { 2, 1, 3 })
@@ -73,7 +72,7 @@ TEST (ControlWindow, GainControlShowsMeterZonesAtTheirHeights)
     using Control = zov::GainControlMetered<zov::APVTSComponent<zov::FilmStrip::FloatingImageSlider>>;
     auto& control = w.add (std::make_unique<Control> (taps, processor.parameters, "gain", nullptr), { 10, 10, 118, 272 });
 
-    w.open ({ 390, 700 });
+    w.open();
     w.settle ([&] { return liveInGL (control.leftMeter) && liveInGL (control.rightMeter); });
 
     // The audio side keeps feeding the taps while their own timers run.

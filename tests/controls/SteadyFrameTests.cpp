@@ -56,7 +56,7 @@ TEST (SteadyFrames, ToolkitComponentsAllocateNothingOnTheRenderThread)
 
     drawer.publishPaths();
 
-    w.open ({ 1310, 40 });
+    w.open();
     w.settle ([&]
     {
         return std::all_of (w.owned.begin(), w.owned.end(), [] (auto& c) { return live (*c); })

@@ -222,10 +222,20 @@ TEST (GlobalThreadedActionInstanceManager, WorkerPassesEveryTenMillisecondsAndSt
     auto worker = std::make_unique<LiveWorker>();
     EXPECT_TRUE (worker->getManager().isThreadRunning());
 
+    // The worker keeps passing, however busy the machine...
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (LiveWorker::passes.load() < 5 && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::Thread::sleep (5);
+    EXPECT_GE (LiveWorker::passes.load(), 5);
+
+    // ...and waits 10 ms after each pass: over the time measured, a worker that never
+    // waits would make thousands. A sleep that overruns on a busy machine counts too.
+    const auto passesBefore = LiveWorker::passes.load();
+    const auto measuredFrom = juce::Time::getMillisecondCounterHiRes();
     juce::Thread::sleep (300);
-    const auto passes = LiveWorker::passes.load();
-    EXPECT_GE (passes, 5);  // about 30 expected; generous for loaded machines
-    EXPECT_LE (passes, 45); // a worker that never waits would make thousands
+    const auto passes = LiveWorker::passes.load() - passesBefore;
+    const auto measuredMs = juce::Time::getMillisecondCounterHiRes() - measuredFrom;
+    EXPECT_LE (passes, (int) (measuredMs / 10.0) + 2) << "over " << measuredMs << " ms";
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     worker.reset();

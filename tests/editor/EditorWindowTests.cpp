@@ -7,8 +7,6 @@ namespace
 {
 const auto panelColour = juce::Colour (0xff2060a0);
 
-// ctest runs window tests of several executables at once on one display: these
-// windows keep to the bottom-right corner, where no other test draws.
 std::unique_ptr<TestEditor> openWindow (juce::AudioProcessor& processor, zov_test::ManualClock& clock, juce::Point<int> position)
 {
     auto editor = std::make_unique<TestEditor> (processor, clock, 200, 120);
@@ -71,8 +69,8 @@ TEST (EditorWindow, ZoomedEditorsShowTheirFramesAgainAfterTheBlackWait)
 
     zov_test::StubProcessor processor;
     zov_test::ManualClock clock;
-    auto first = openWindow (processor, clock, { 1150, 600 });
-    auto second = openWindow (processor, clock, { 1150, 800 });
+    auto first = openWindow (processor, clock, { 40, 40 });
+    auto second = openWindow (processor, clock, { 40, 260 });
 
     for (auto* e : { first.get(), second.get() })
     {
@@ -119,14 +117,14 @@ TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
 
     zov_test::StubProcessor processor;
     zov_test::ManualClock clock;
-    auto e = openWindow (processor, clock, { 1150, 1000 });
+    auto e = openWindow (processor, clock, { 40, 40 });
 
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return e->panel.openGLContextLive.load(); }, 10000));
     clock.now += 300;
     e->resizeEndActions.tick();
 
     // The opening's changes are drawn, then nothing is.
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return framesDuring (*e, 300) == 0; }, 10000));
+    ASSERT_TRUE (zov_test::waitForRest (e->windowContext));
     EXPECT_EQ (framesDuring (*e, 1000), 0);
 
     const auto before = e->frames.load();
@@ -135,7 +133,7 @@ TEST (EditorWindow, ThePulseAsksForAFrameOnlyAfterAChange)
 
     // A paint that lands just after a frame began waits for the next one; a busy
     // machine can split one change over two frames, never more than a few.
-    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return framesDuring (*e, 300) == 0; }, 5000)) << "frames come to rest";
+    ASSERT_TRUE (zov_test::waitForQuiet (e->windowContext)) << "frames come to rest";
     EXPECT_LE (e->frames.load() - before, 3) << "one change, a frame or two";
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "EditorWindow.h"
 #include "HostAudioThread.h"
 #include "PluginHost.h"
+#include "ScreenPixels.h"
 #include "../support/MessageLoop.h"
 #include "../support/ScreenFiles.h"
 
@@ -39,6 +40,47 @@ double litShare (const juce::Image& image)
     return total > 0 ? (double) lit / total : 0.0;
 }
 
+/** What the screen shows in area, or an invalid image. */
+juce::Image readScreen (juce::Rectangle<int> area)
+{
+    const auto pixels = readScreenPixels (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+
+    if (pixels.empty())
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            data.setPixelColour (x, y, juce::Colour (0xff000000u | pixels[(size_t) (y * area.getWidth() + x)]));
+
+    return image;
+}
+
+/** Photographs the window until its far corner shows the editor (a zoomed window's
+    frames may lag its new size for a moment) or timeoutMs passes; the last picture. */
+juce::Image photographOnceDrawn (const EditorWindow& window, juce::uint32 timeoutMs)
+{
+    const auto area = window.getScreenBounds();
+    const auto farCorner = juce::Rectangle<int> (area.getWidth() / 2, area.getHeight() / 2, area.getWidth() / 2, area.getHeight() / 2);
+    const auto deadline = juce::Time::getMillisecondCounter() + timeoutMs;
+    juce::Image image;
+
+    do
+    {
+        image = readScreen (area);
+
+        if (image.isValid() && litShare (image.getClippedImage (farCorner)) > 0.3)
+            break;
+
+        zov_test::pumpMessages (50);
+    }
+    while (juce::Time::getMillisecondCounter() < deadline);
+
+    return image;
+}
+
 struct Shot
 {
     const char* file;
@@ -74,29 +116,14 @@ void openAndPhotograph (const Shot& shot)
         EXPECT_EQ (window.get()->getWidth(), shot.width);
         EXPECT_EQ (window.get()->getHeight(), shot.height);
 
-        // A zoomed window's frames may lag its new size for a moment: its far corner
-        // must show the editor, not the host window's black, before it counts.
         const auto area = window.getScreenBounds();
         const auto farCorner = juce::Rectangle<int> (area.getWidth() / 2, area.getHeight() / 2, area.getWidth() / 2, area.getHeight() / 2);
-        juce::Image image;
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-
-        do
-        {
-            image = zov_test::grabScreenArea (area);
-
-            if (image.isValid() && litShare (image.getClippedImage (farCorner)) > 0.3)
-                break;
-
-            zov_test::pumpMessages (250);
-        }
-        while (juce::Time::getMillisecondCounter() < deadline);
-
+        const auto image = photographOnceDrawn (window, 10000);
         const auto file = zov_test::saveScreenshot (shot.file, image);
 
         if (! image.isValid())
         {
-            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is imagemagick's import there?)";
+            ADD_FAILURE() << "no screenshot of " << area.toString() << " (is it wholly on the screen?)";
             return;
         }
 
@@ -138,15 +165,17 @@ TEST (EditorInHost, OpensAtTheStoredZoomAndKeyListened)
         GTEST_SKIP() << "the screen " << screen.toString() << " is too small for " << tooLarge.joinIntoString (", ");
 }
 
-/** Opens and closes the editor again and again while audio runs; the memory in use
-    after the first and the last close, once the allocator has returned freed pages. */
+/** Opens and closes the editor again and again while audio runs, each window open
+    for at least openMilliseconds and, with untilDrawn, until it shows the editor; the
+    memory in use after the first and the last close, once the allocator has returned
+    freed pages. */
 struct OpeningsResult
 {
     double growthMiB = 0.0;
     int blocksProcessed = 0;
 };
 
-OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds)
+OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds, bool untilDrawn)
 {
     storeEditorScale (juce::var());
 
@@ -170,6 +199,11 @@ OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds)
             EditorWindow window (*instance, { 40, 40 });
             EXPECT_NE (window.get(), nullptr) << "opening " << i;
             zov_test::pumpMessages (openMilliseconds);
+
+            if (untilDrawn)
+            {
+                EXPECT_GT (litShare (photographOnceDrawn (window, 20000)), 0.3) << "opening " << i << " never drew";
+            }
         }
 
         zov_test::pumpMessages (50);
@@ -192,9 +226,9 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
 {
     REQUIRE_DISPLAY();
 
-    // Each window stays long enough for its OpenGL context to start and draw, as a
-    // user's does.
-    const auto result = openAndCloseRepeatedly (50, 400);
+    // Each window stays until its OpenGL context has started and drawn, as a user's
+    // does, however long a busy machine takes for that.
+    const auto result = openAndCloseRepeatedly (50, 400, true);
 
     EXPECT_LT (result.growthMiB, 4.0) << "memory kept by 49 more openings";
     EXPECT_GT (result.blocksProcessed, 0);
@@ -207,7 +241,7 @@ TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorCrashes)
     // Closed while its OpenGL context is still being created. Mesa's software
     // renderer keeps the buffers of a multisampled window closed that early, so the
     // memory is reported here, not judged.
-    const auto result = openAndCloseRepeatedly (50, 20);
+    const auto result = openAndCloseRepeatedly (50, 20, false);
 
     std::cout << "memory kept by 49 more openings: " << result.growthMiB << " MiB\n";
     EXPECT_GT (result.blocksProcessed, 0);

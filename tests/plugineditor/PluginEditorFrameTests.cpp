@@ -18,8 +18,7 @@ struct PluginEditorFrames : PluginEditorFixture
 
         prepare();
         auto& e = openEditor();
-        // Bottom-right, where no other test's window draws.
-        e.setTopLeftPosition (700, 500);
+        e.setTopLeftPosition (40, 40);
         e.addToDesktop (0);
         e.setVisible (true);
 
@@ -30,24 +29,6 @@ struct PluginEditorFrames : PluginEditorFixture
     }
 
     juce::uint32 frames() const { return editor->windowContext.getFramesRendered(); }
-
-    /** Pumps messages until a whole quietMs passes without a frame; false when frames
-        keep coming for timeoutMs. */
-    bool framesStop (int quietMs = 300, int timeoutMs = 10000)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (juce::Time::getMillisecondCounter() < deadline)
-        {
-            const auto before = frames();
-            zov_test::pumpMessages (quietMs);
-
-            if (frames() == before)
-                return true;
-        }
-
-        return false;
-    }
 
     /** Frames rendered while the message loop runs for the given time. */
     juce::uint32 framesDuring (int milliseconds)
@@ -60,7 +41,7 @@ struct PluginEditorFrames : PluginEditorFixture
 
 TEST_F (PluginEditorFrames, AnIdleEditorRendersNothingUntilWhatItShowsChanges)
 {
-    ASSERT_TRUE (framesStop()) << "the opening's frames never came to an end";
+    ASSERT_TRUE (zov_test::waitForRest (editor->windowContext)) << "the opening's frames never came to an end";
     EXPECT_EQ (framesDuring (1000), 0u) << "silence, no interaction: nothing to draw";
 
     // One frame of a tone reaches the input analyser, as from the audio thread: one
@@ -74,12 +55,12 @@ TEST_F (PluginEditorFrames, AnIdleEditorRendersNothingUntilWhatItShowsChanges)
     const auto beforeSpectrum = frames();
     processor->inputAnalyser.addAudioData (tone, 0, 2, tone.getNumSamples());
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return frames() > beforeSpectrum; }, 5000)) << "a new spectrum is drawn";
-    ASSERT_TRUE (framesStop()) << "frames come to rest after one new spectrum";
+    ASSERT_TRUE (zov_test::waitForQuiet (editor->windowContext)) << "frames come to rest after one new spectrum";
     EXPECT_LE (frames() - beforeSpectrum, 3u) << "one new spectrum, a frame or two (on a busy machine)";
 
     // A loud block through the processor: the meters rise and fall back, frame by frame,
     // and then the frames stop again.
-    ASSERT_TRUE (framesStop());
+    ASSERT_TRUE (zov_test::waitForQuiet (editor->windowContext));
     const auto beforeBlock = frames();
     juce::AudioBuffer<float> block (2, 512);
     block.copyFrom (0, 0, tone, 0, 0, 512);
@@ -88,6 +69,6 @@ TEST_F (PluginEditorFrames, AnIdleEditorRendersNothingUntilWhatItShowsChanges)
 
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return editor->inputGainControl.leftMeter.getLevel() > 0.0f; }, 5000));
     EXPECT_TRUE (zov_test::pumpMessagesUntil ([&] { return frames() > beforeBlock; }, 5000)) << "a new meter level is drawn";
-    EXPECT_TRUE (framesStop (1000)) << "frames go on after the meters came to rest";
+    EXPECT_TRUE (zov_test::waitForQuiet (editor->windowContext, 1000)) << "frames go on after the meters came to rest";
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "ParameterHost.h"
 
@@ -374,6 +375,47 @@ TEST_F (ParameterLayoutTest, AHostsNotANumberLeavesEveryParameterAsItWas)
 
         EXPECT_EQ (p->getValue(), before) << ranged.getParameterID();
         EXPECT_EQ (host.parameters.getRawParameterValue (ranged.getParameterID())->load(), stored) << ranged.getParameterID();
+    }
+}
+
+// A host may send NaN from its controller thread while automation of the same
+// parameter runs on the audio thread: neither the parameter nor the atomic the audio
+// thread reads may show that NaN, even for an instant.
+TEST_F (ParameterLayoutTest, AHostsNotANumberIsNeverSeenByAnotherThread)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (const auto* id : { "inputGain", "lowCutoff", "3_dynamicsMode" })
+    {
+        auto& p = host.parameter (id);
+        const auto* raw = host.parameters.getRawParameterValue (id);
+        std::atomic<bool> stop { false };
+        std::atomic<int> sent { 0 };
+
+        std::thread controller ([&]
+        {
+            while (! stop.load())
+            {
+                p.setValueNotifyingHost (nan);
+                sent.fetch_add (1);
+            }
+        });
+
+        int seen = 0;
+
+        for (int i = 0; i < 100000 || sent.load() < 10000; ++i)
+        {
+            p.setValueNotifyingHost ((i & 1) != 0 ? 0.25f : 0.75f);
+
+            for (int k = 0; k < 8; ++k)
+                if (std::isnan (p.getValue()) || std::isnan (raw->load()))
+                    ++seen;
+        }
+
+        stop = true;
+        controller.join();
+        EXPECT_EQ (seen, 0) << id << ", over " << sent.load() << " NaNs sent";
+        EXPECT_FALSE (std::isnan (raw->load())) << id;
     }
 }
 } // namespace

@@ -56,10 +56,10 @@ void settle (StandInWindow& w)
     w.settle ([&] { return allLive (w); });
 }
 
-void openScene (StandInWindow& w, juce::Point<int> position)
+void openScene (StandInWindow& w)
 {
     addScene (w);
-    w.open (position);
+    w.open();
     settle (w);
 }
 
@@ -125,7 +125,7 @@ TEST (OpenGLWindow, DrawsCachedImagesAtEachZoom)
     {
         StandInWindow w (300, 200);
         addScene (w);
-        w.open ({ 40, 40 });
+        w.open();
         w.setScaleFactor (zoom);
         settle (w);
 
@@ -146,7 +146,7 @@ TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
     // pumps for longer than asked cannot end it early.
     juce::int64 now = 1000000;
     StandInWindow w (300, 200);
-    openScene (w, { 540, 40 });
+    openScene (w);
     w.resizeEndActions.setTimeSource ([&now] { return now; });
     const auto advanceTo = [&] (juce::int64 sinceResize, juce::int64 resizeTime)
     {
@@ -199,7 +199,7 @@ TEST (OpenGLWindow, LinePushedFromAnotherThreadAppears)
     auto& box = w.add (std::make_unique<zov::CachedImageDummyComponent> (w.content), { 50, 160, 100, 40 });
     auto& clipped = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 200, 40 }, &box);
 
-    w.open ({ 1000, 40 });
+    w.open();
     settle (w);
 
     const auto verticalAt = [] (float x, float h)
@@ -260,7 +260,7 @@ TEST (OpenGLWindow, RecreatedContextRestoresThePicture)
     REQUIRE_DISPLAY();
 
     StandInWindow w (300, 200);
-    openScene (w, { 40, 400 });
+    openScene (w);
     expectScene (w, 1.0f);
 
     w.windowContext.detach();
@@ -305,7 +305,7 @@ TEST (OpenGLWindow, OpenAndClose50TimesWhileComponentsComeAndGo)
             panels.push_back (&w->add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 10 + 40 * k, 10, 30, 30 }));
 
         auto& drawer = w->add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 50, 200, 100 });
-        w->open ({ 540 + 10 * (i % 5), 500 });
+        w->open ({ 40 + 10 * (i % 5), 40 });
 
         switch (i % 3)
         {
@@ -362,7 +362,7 @@ TEST (OpenGLWindow, JobsQueueJobsAndRemovalJobsOutliveTheirTargets)
     StandInWindow w (200, 150);
     auto& panel = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 0, 0, 100, 100 });
     auto& other = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::blue, juce::Colours::white, 1.0f), { 100, 0, 100, 100 });
-    w.open ({ 1000, 400 });
+    w.open();
     settle (w);
 
     std::atomic<int> firstFrame { -1 }, secondFrame { -1 };
@@ -394,7 +394,7 @@ TEST (OpenGLWindow, LineDrawerLeavingAnAttachedContextFreesItsGLObjects)
 
     StandInWindow w (200, 150);
     auto& drawer = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 200, 150 });
-    w.open ({ 1320, 60 });
+    w.open();
     settle (w);
 
     // On the render thread: which of the drawer's GL objects exist.

@@ -154,6 +154,31 @@ private:
     void timerCallback() override { windowContext.context.triggerRepaint(); }
 };
 
+/** Waits until no change waits for a window's frame and none comes for quietMs. A
+    busy machine can take longer than quietMs to begin a frame asked for, so quiet alone
+    is no rest. False when frames keep coming for timeoutMs. */
+inline bool waitForQuiet (zov::WindowOpenGLContext& wc, int quietMs = 300, int timeoutMs = 10000)
+{
+    return pumpMessagesUntil ([&]
+    {
+        const auto before = wc.getFramesRendered();
+        pumpMessages (quietMs);
+        return wc.getFramesRendered() == before && ! wc.wantsFrame (0);
+    }, timeoutMs);
+}
+
+/** waitForQuiet after an opening: first one frame asked for now draws whatever JUCE
+    still holds to paint, which a busy machine may begin long after the window's own
+    changes were drawn. */
+inline bool waitForRest (zov::WindowOpenGLContext& wc, int quietMs = 300, int timeoutMs = 10000)
+{
+    const auto flushed = wc.getFramesRendered() + 1;
+    wc.context.triggerRepaint();
+
+    return pumpMessagesUntil ([&] { return wc.getFramesRendered() >= flushed; }, timeoutMs)
+        && waitForQuiet (wc, quietMs, timeoutMs);
+}
+
 /** True when a display to open windows on is there. */
 inline bool haveDisplay()
 {

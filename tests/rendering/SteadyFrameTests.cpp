@@ -45,11 +45,14 @@ TEST (SteadyFrames, ALateComponentWaitsForTheLockWithoutAllocating)
     StandInWindow w (120, 60);
     probe.watch (w.windowContext);
     auto& first = w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::green, juce::Colours::white, 1.0f), { 0, 0, 120, 60 });
-    w.open ({ 390, 620 });
+    w.open();
     w.settle ([&] { return first.openGLContextLive.load(); });
 
     // Frames that nobody asked for: JUCE draws them without the message-manager lock.
+    // Whatever the opening left for JUCE to paint is drawn first, while messages run: a
+    // frame that paints components waits for the message thread, which stops below.
     w.stopFramePulse();
+    ASSERT_TRUE (zov_test::waitForRest (w.windowContext));
     w.windowContext.context.setContinuousRepainting (true);
     const auto asked = probe.frames.load();
     ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return probe.frames.load() > asked + 3; }, 5000));
@@ -82,7 +85,7 @@ TEST (SteadyFrames, TheLineDrawerUploadsItsVerticesOnlyWhenTheyChange)
     StandInWindow w (250, 120);
     w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::black, juce::Colours::transparentBlack, 1.0f), { 0, 0, 250, 120 });
     auto& drawer = w.add (std::make_unique<zov::OpenGLLineDrawer>(), { 0, 0, 250, 120 });
-    w.open ({ 1310, 330 });
+    w.open();
     w.settle ([] { return true; });
 
     // Two paths of different lengths share the drawer's one vertex buffer.

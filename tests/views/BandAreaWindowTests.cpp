@@ -126,7 +126,7 @@ struct BandAreaWindowTest : quillon_test::ProcessorFixture
 TEST_F (BandAreaWindowTest, SpectraUnderTheGlassAndTheResponseLineWhileKeyListening)
 {
     REQUIRE_DISPLAY();
-    const juce::Rectangle<int> windowArea { 40, 420, 820, 560 };
+    const juce::Rectangle<int> windowArea { 40, 40, 820, 560 };
     REQUIRE_SCREEN_AREA (windowArea);
 
     window = std::make_unique<StandInWindow> (windowArea.getWidth(), windowArea.getHeight());

@@ -31,7 +31,7 @@ GuardedParameterFloat::GuardedParameterFloat (const juce::ParameterID& parameter
                                               const juce::AudioParameterFloatAttributes& attributes)
     : juce::AudioParameterFloat (parameterID, parameterName, std::move (normalisableRange), defaultValue, attributes),
       reader (attributes.getValueFromStringFunction()),
-      lastValue (get())
+      plainValue (juce::AudioParameterFloat::get())
 {
     if (reader == nullptr)
         reader = readPlainNumber;
@@ -44,22 +44,31 @@ std::optional<float> GuardedParameterFloat::readTypedText (const juce::String& t
     return readTextForParameter (*this, reader, text);
 }
 
-float GuardedParameterFloat::getValueForText (const juce::String& text) const
+GuardedParameterFloat& GuardedParameterFloat::operator= (float newValue)
 {
-    // getValue is private in the base; the interface reaches it.
-    return readTypedText (text).value_or (static_cast<const juce::AudioProcessorParameter&> (*this).getValue());
+    if (get() != newValue)
+        setValueNotifyingHost (convertTo0to1 (newValue));
+
+    return *this;
 }
 
-void GuardedParameterFloat::valueChanged (float newValue)
+float GuardedParameterFloat::getValueForText (const juce::String& text) const
 {
-    if (! std::isnan (newValue))
-    {
-        lastValue.store (newValue);
-        return;
-    }
+    return readTypedText (text).value_or (getValue());
+}
 
-    // The base's setValue is private; through the interface it puts the last value back.
-    static_cast<juce::AudioProcessorParameter&> (*this).setValue (convertTo0to1 (lastValue.load()));
+float GuardedParameterFloat::getValue() const
+{
+    return convertTo0to1 (plainValue.load());
+}
+
+void GuardedParameterFloat::setValue (float newValue)
+{
+    if (std::isnan (newValue))
+        return;
+
+    plainValue.store (convertFrom0to1 (newValue));
+    valueChanged (get());
 }
 
 //==============================================================================

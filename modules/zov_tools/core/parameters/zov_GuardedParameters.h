@@ -14,9 +14,10 @@ public:
     virtual std::optional<float> readTypedText (const juce::String& text) const = 0;
 };
 
-/** A float parameter that never holds NaN (a host's NaN leaves the value as it was)
-    and reads texts with a function that returns NaN for a refused text: the
-    attributes' value-from-string function, or a plain-number reader without one. */
+/** A float parameter that never holds NaN (a host's NaN leaves the value as it was,
+    and no other thread ever reads it) and reads texts with a function that returns
+    NaN for a refused text: the attributes' value-from-string function, or a
+    plain-number reader without one. */
 class GuardedParameterFloat : public juce::AudioParameterFloat,
                               public TypedTextParameter
 {
@@ -28,15 +29,21 @@ public:
                            const juce::AudioParameterFloatAttributes& attributes = {});
     ~GuardedParameterFloat() override;
 
+    /** The parameter's value. These hide AudioParameterFloat's versions, which read a
+        value this class never sets: JUCE stores a value before a subclass can refuse it. */
+    float get() const noexcept { return plainValue.load(); }
+    operator float() const noexcept { return get(); }
+    GuardedParameterFloat& operator= (float newValue);
+
     std::optional<float> readTypedText (const juce::String& text) const override;
     float getValueForText (const juce::String& text) const override;
 
-protected:
-    void valueChanged (float newValue) override;
-
 private:
+    float getValue() const override;
+    void setValue (float newValue) override;
+
     std::function<float (const juce::String&)> reader;
-    std::atomic<float> lastValue;
+    std::atomic<float> plainValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuardedParameterFloat)
 };
