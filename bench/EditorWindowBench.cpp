@@ -17,13 +17,23 @@
 // The editor in its own window on an X display (DISPLAY=$(scripts/xvfb.sh)
 // LIBGL_ALWAYS_SOFTWARE=1) while an audio thread runs 64-sample blocks, as a host
 // runs it: how long it takes to open, how many frames it draws and what the process
-// spends while it idles, and the memory opening and closing it leaves behind.
+// spends while it idles, and the memory opening and closing it leaves behind:
+// resident (with what the allocator keeps free for reuse in each thread's arena),
+// resident once trimmed, and in use on the heap.
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 64;
 
 double mebibytes (juce::int64 bytes) { return (double) bytes / (1024.0 * 1024.0); }
+
+/** Heap bytes the process has in use (every thread's arena and the blocks mapped on
+    their own), without what the allocator keeps free for reuse. */
+juce::int64 heapBytesInUse()
+{
+    const auto info = mallinfo2();
+    return (juce::int64) (info.uordblks + info.hblkhd);
+}
 
 juce::int64 residentBytes()
 {
@@ -201,6 +211,7 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
         }
 
         zov_test::pumpMessages (50);
+        const auto heapAfterFirst = heapBytesInUse();
         const auto afterFirst = residentBytes();
         malloc_trim (0);
         const auto afterFirstTrimmed = residentBytes();
@@ -220,6 +231,7 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
         }
 
         zov_test::pumpMessages (300);
+        const auto heapAfterLast = heapBytesInUse();
         const auto afterLast = residentBytes();
         malloc_trim (0);
         const auto afterLastTrimmed = residentBytes();
@@ -229,6 +241,7 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
         state.counters["rss_after_50_MiB"] = mebibytes (afterLast);
         state.counters["rss_growth_MiB"] = mebibytes (afterLast - afterFirst);
         state.counters["trimmed_growth_MiB"] = mebibytes (afterLastTrimmed - afterFirstTrimmed);
+        state.counters["heap_in_use_growth_MiB"] = mebibytes (heapAfterLast - heapAfterFirst);
     }
 }
 

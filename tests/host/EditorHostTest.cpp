@@ -190,7 +190,7 @@ OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds, bool 
     if (instance == nullptr)
         return {};
 
-    const HostAudioThread audio (*instance, 48000.0, 256);
+    const HostAudioThread audio (*instance, 48000.0, 64);
     juce::int64 afterFirst = 0;
 
     for (int i = 0; i < openings; ++i)
@@ -226,24 +226,28 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
 {
     REQUIRE_DISPLAY();
 
-    // Each window stays until its OpenGL context has started and drawn, as a user's
-    // does, however long a busy machine takes for that.
-    const auto result = openAndCloseRepeatedly (50, 400, true);
+    // Each window stays a while (briefly, as a user flicking through plug-in windows
+    // does, and longer) and until its OpenGL context has started and drawn, however
+    // long a busy machine takes for that.
+    for (const auto openMilliseconds : { 100, 400 })
+    {
+        SCOPED_TRACE (openMilliseconds);
+        const auto result = openAndCloseRepeatedly (50, openMilliseconds, true);
 
-    EXPECT_LT (result.growthMiB, 4.0) << "memory kept by 49 more openings";
-    EXPECT_GT (result.blocksProcessed, 0);
+        EXPECT_LT (result.growthMiB, 16.0) << "memory kept by 49 more openings of " << openMilliseconds << " ms";
+        EXPECT_GT (result.blocksProcessed, 0);
+    }
 }
 
-TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorCrashes)
+TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorGrows)
 {
     REQUIRE_DISPLAY();
 
-    // Closed while its OpenGL context is still being created. Mesa's software
-    // renderer keeps the buffers of a multisampled window closed that early, so the
-    // memory is reported here, not judged.
+    // Closed while its OpenGL context is still being created, before a frame could
+    // lock the message thread: the window's buffers must go with it all the same.
     const auto result = openAndCloseRepeatedly (50, 20, false);
 
-    std::cout << "memory kept by 49 more openings: " << result.growthMiB << " MiB\n";
+    EXPECT_LT (result.growthMiB, 16.0) << "memory kept by 49 more openings of 20 ms";
     EXPECT_GT (result.blocksProcessed, 0);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "StandInWindow.h"
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 using zov_test::StandInWindow;
 
@@ -425,4 +426,48 @@ TEST (OpenGLWindow, LineDrawerLeavingAnAttachedContextFreesItsGLObjects)
     EXPECT_EQ (existing (program, vertexArray, buffer), 0) << "deleted once the drawer is gone, not when the context closes";
     EXPECT_TRUE (w.windowContext.context.isAttached());
     EXPECT_TRUE (w.waitForFrames (3));
+}
+
+namespace
+{
+/** Heap bytes in use by the whole process: every thread's arena and the blocks
+    mapped on their own, without what the allocator keeps free. */
+double heapMiBInUse()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+} // namespace
+
+TEST (OpenGLWindow, ContextClosedAsItIsCreatedKeepsNoWindowBuffers)
+{
+    REQUIRE_DISPLAY();
+
+    // The message thread stays busy until the render thread has created the
+    // context, as a host's can be while a window opens, so the first frame cannot
+    // take the message-manager lock; then the window closes. Each window's
+    // multisampled buffers and its context take a few MiB in the GL driver.
+    const auto openAndCloseAtCreation = []
+    {
+        StandInWindow w (200, 150);
+        const auto generation = w.windowContext.contextGeneration.load();
+        w.open ({ 1640, 240 });
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+        while (w.windowContext.contextGeneration.load() == generation && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+
+        EXPECT_NE (w.windowContext.contextGeneration.load(), generation) << "the context was created";
+        w.close();
+    };
+
+    // The first window loads the driver and fills its caches.
+    openAndCloseAtCreation();
+    const auto before = heapMiBInUse();
+
+    for (int i = 0; i < 10; ++i)
+        openAndCloseAtCreation();
+
+    EXPECT_LT (heapMiBInUse() - before, 2.0) << "memory kept by 10 windows";
 }

@@ -167,6 +167,13 @@ void WindowOpenGLContext::newOpenGLContextCreated()
     // detach on the message thread; so the announcement waits for a locked frame.
     if (messageManagerLockedHere())
         announceContextCreated();
+
+    // JUCE leaves the new context current on the render thread when its first frame
+    // ends early (it could not lock the message thread), yet every frame makes it
+    // current and releases it again. A detach then makes it current on the message
+    // thread too, and Mesa loses count of the window's drawable and keeps its
+    // (multisampled) buffers for good.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 void WindowOpenGLContext::announceContextCreated()

@@ -16,7 +16,8 @@ public:
 
     /** Render thread: one frame. */
     void renderOpenGL() override;
-    /** Render thread, while JUCE initialises the context. */
+    /** Render thread, while JUCE initialises the context; leaves it current on no
+        thread (each frame makes it current for itself). */
     void newOpenGLContextCreated() override;
     /** Render side, while the context is detached. */
     void openGLContextClosing() override;
