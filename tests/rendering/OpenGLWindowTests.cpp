@@ -139,6 +139,45 @@ TEST (OpenGLWindow, DrawsCachedImagesAtEachZoom)
     }
 }
 
+// A software rasteriser shades every sample on the CPU: its windows are drawn with
+// one sample per pixel. The probe, asked before any context exists, must name the
+// renderer the window's context then gets.
+TEST (OpenGLWindow, ASoftwareRasterisersWindowIsNotMultisampled)
+{
+    REQUIRE_DISPLAY();
+
+    StandInWindow w (100, 80);
+    w.add (std::make_unique<zov::PaintedPanel> (juce::Colours::red, juce::Colours::white, 1.0f), { 0, 0, 100, 80 });
+    w.open();
+    settle (w);
+
+    std::atomic<bool> asked { false };
+    juce::String rendererName;
+    GLint sampleBuffers = -1;
+
+    w.windowContext.addGLJob ([&] (juce::OpenGLContext&)
+    {
+        using namespace juce::gl;
+        rendererName = reinterpret_cast<const char*> (glGetString (GL_RENDERER));
+        glGetIntegerv (GL_SAMPLE_BUFFERS, &sampleBuffers);
+        asked = true;
+    });
+    ASSERT_TRUE (zov_test::pumpMessagesUntil ([&] { return asked.load(); }, 5000));
+
+    const auto software = rendererName.containsIgnoreCase ("llvmpipe") || rendererName.containsIgnoreCase ("softpipe");
+    const auto probed = zov::RendererProbe::defaultDisplayRenderer();
+
+    if (software)
+    {
+        EXPECT_EQ (probed, zov::RendererProbe::Renderer::software) << rendererName;
+        EXPECT_EQ (sampleBuffers, 0) << rendererName;
+    }
+    else
+    {
+        EXPECT_NE (probed, zov::RendererProbe::Renderer::software) << rendererName;
+    }
+}
+
 TEST (OpenGLWindow, FramesStayBlackUntilAQuarterSecondAfterTheLastResize)
 {
     REQUIRE_DISPLAY();

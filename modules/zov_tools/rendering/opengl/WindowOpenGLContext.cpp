@@ -15,7 +15,7 @@ WindowOpenGLContext::WindowOpenGLContext()
 {
     context.setRenderer (this);
     context.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
-    context.setMultisamplingEnabled (true);
+    context.setMultisamplingEnabled (RendererProbe::shouldMultisample (RendererProbe::defaultDisplayRenderer()));
     context.setImageCacheSize ((size_t) 134217728);
 
     clearEachFrame = GLGeometry::shouldClearEachFrame (juce::SystemStats::getOperatingSystemName());

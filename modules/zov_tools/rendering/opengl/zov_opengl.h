@@ -2,6 +2,7 @@
 
 // Headers of this topic, in dependency order.
 #include "GLGeometry.h"
+#include "RendererProbe.h"
 #include "OpenGLContextClipper.h"
 #include "MasterRendererEditor.h"
 #include "OpenGLSubRenderer.h"
