@@ -14,7 +14,8 @@ enum class Renderer
     GLX answers; other drivers leave it unknown). */
 Renderer defaultDisplayRenderer();
 
-/** Whether windows are drawn multisampled: not on a software rasteriser, where every
-    sample is shaded on the CPU, and the lines it would smooth are few. */
+/** Whether windows are drawn multisampled: not on a software rasteriser, where the
+    extra samples cost CPU time for every pixel drawn, while only the GL line drawer's
+    curves would look smoother for them. */
 bool shouldMultisample (Renderer renderer) noexcept;
 } // namespace zov::RendererProbe
