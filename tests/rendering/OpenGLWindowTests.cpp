@@ -139,6 +139,55 @@ TEST (OpenGLWindow, DrawsCachedImagesAtEachZoom)
     }
 }
 
+// Copies pixel for pixel are drawn without filtering (a software rasteriser pays for it
+// per pixel); a picture stretched by the zoom must still be filtered.
+TEST (OpenGLWindow, PicturesCopiedPixelForPixelStayExactAndStretchedOnesStaySmooth)
+{
+    REQUIRE_DISPLAY();
+
+    if (! zov_test::canGrabScreen())
+        GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+
+    // One-pixel columns, black and white by turns.
+    juce::Image stripes (juce::Image::ARGB, 100, 100, true);
+
+    for (int x = 0; x < stripes.getWidth(); ++x)
+        stripes.clear ({ x, 0, 1, 100 }, x % 2 == 0 ? juce::Colours::black : juce::Colours::white);
+
+    for (const float zoom : { 1.0f, 1.5f })
+    {
+        StandInWindow w (300, 200);
+        w.add (std::make_unique<zov::PaintedPanel> (backgroundColour, juce::Colours::transparentWhite, 1.0f), { 0, 0, 300, 200 });
+        w.add (std::make_unique<zov::CachedImage>(), { 20, 20, 100, 100 }).setImage (stripes, juce::RectanglePlacement::stretchToFit);
+        w.open();
+        w.setScaleFactor (zoom);
+        settle (w);
+        ASSERT_TRUE (w.waitForFrames (5));
+
+        const auto screen = zov_test::grabScreen();
+        ASSERT_TRUE (screen.isValid());
+
+        int black = 0, white = 0, between = 0;
+
+        for (int x = (int) (30 * zoom); x < (int) (110 * zoom); ++x)
+        {
+            const auto c = pixelAt (screen, w, { (float) x, 70.0f * zoom });
+            (zov_test::looksLike (c, juce::Colours::black, 2) ? black
+                : zov_test::looksLike (c, juce::Colours::white, 2) ? white : between)++;
+        }
+
+        if (zoom == 1.0f)
+        {
+            EXPECT_EQ (between, 0) << "a 1:1 copy changed pixels";
+            EXPECT_EQ (black, white);
+        }
+        else
+        {
+            EXPECT_GT (between, 20) << "a stretched copy was not filtered";
+        }
+    }
+}
+
 // A software rasteriser shades every sample on the CPU: its windows are drawn with
 // one sample per pixel. The probe, asked before any context exists, must name the
 // renderer the window's context then gets.

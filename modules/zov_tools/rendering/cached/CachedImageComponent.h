@@ -430,6 +430,7 @@ private:
 
         glViewport (renderBounds.getX(), renderBounds.getY(), renderBounds.getWidth(), renderBounds.getHeight());
         glBindTexture (GL_TEXTURE_2D, source.id);
+        setFilterForCopy (source.width, source.height, renderBounds);
 
         {
             // Waits out a setOpenGLBounds in progress.
@@ -439,6 +440,17 @@ private:
         const juce::Rectangle<int> area (source.width, source.height);
         context->copyTexture (area, area, area.getWidth(), area.getHeight(), false);
         glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    // A copy pixel for pixel samples texel centres, where filtering changes nothing but
+    // its cost: a software rasteriser pays for it per pixel. Stretched copies stay smooth.
+    static void setFilterForCopy (int textureWidth, int textureHeight, juce::Rectangle<int> target)
+    {
+        using namespace juce::gl;
+
+        const auto filter = textureWidth == target.getWidth() && textureHeight == target.getHeight() ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
 
     struct TextureSource
@@ -478,6 +490,7 @@ private:
         const juce::Rectangle<int> size (area->getWidth(), area->getHeight());
         glViewport (area->getX(), area->getY(), area->getWidth(), area->getHeight());
         texture->bind();
+        setFilterForCopy (texture->getWidth(), texture->getHeight(), size);
         context->copyTexture (size, size, size.getWidth(), size.getHeight(), true);
         texture->unbind();
     }
