@@ -352,8 +352,10 @@ void QuillonAudioProcessor::addBandToOutput (juce::AudioBuffer<float>& buffer, i
 //==============================================================================
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
-    // Held until the editor has bound its band, so the cache keeps them.
-    const auto pictures = BandArtwork::decodeForOpening ((int) rootTree[currentBandIndexIdt]);
+    // Held until the editor has bound its band, so the cache keeps them. The GL driver
+    // loads for the window's renderer probe while they decode.
+    const auto pictures = BandArtwork::decodeForOpening ((int) rootTree[currentBandIndexIdt],
+                                                         [] { zov::RendererProbe::defaultDisplayRenderer(); });
     auto* editor = new QuillonAudioProcessorEditor (*this, parameters, rootTree, bandSignalTaps);
     resendStateForEditor();
     return editor;

@@ -35,7 +35,7 @@ juce::Image loadForBand (const char* family, int band)
 
 namespace BandArtwork
 {
-std::vector<juce::Image> decodeForOpening (int band)
+std::vector<juce::Image> decodeForOpening (int band, const std::function<void()>& meanwhile)
 {
     const auto shown = [band] (const EmbeddedPicture& p)
     {
@@ -50,7 +50,7 @@ std::vector<juce::Image> decodeForOpening (int band)
         if (shown (p))
             pictures.push_back ({ p.data, p.size });
 
-    return zov::decodeIntoImageCache (pictures);
+    return zov::decodeIntoImageCache (pictures, meanwhile);
 }
 
 juce::Image upperKnob (int variant)

@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <vector>
 
 /** The editor's band artwork, decoded once per process through the image cache.
@@ -16,8 +17,9 @@ constexpr int whiteKnob = Bands::count;
 
 /** Decodes at once, on worker threads, every picture an editor opening on band shows
     (the panels are built on the first band and then bound to band), into the image
-    cache; keep the result until the editor is built. */
-std::vector<juce::Image> decodeForOpening (int band);
+    cache; keep the result until the editor is built. meanwhile, if given, runs on the
+    calling thread while the workers decode. */
+std::vector<juce::Image> decodeForOpening (int band, const std::function<void()>& meanwhile = nullptr);
 
 /** 128 frames of 100 x 100; variant 0..4 by band, whiteKnob for the white one. */
 juce::Image upperKnob (int variant);

@@ -70,3 +70,44 @@ TEST (ImageDecodeAhead, ManyPicturesOnFewerThreadsAllArrive)
 
     EXPECT_TRUE (zov::decodeIntoImageCache ({}).empty());
 }
+
+TEST (ImageDecodeAhead, WorkGivenByTheCallerRunsOnceOnItsThreadAndEveryPictureArrives)
+{
+    const auto caller = std::this_thread::get_id();
+    const auto yellow = encodedPicture (12, 34, juce::Colours::yellow);
+    const auto cyan = encodedPicture (56, 7, juce::Colours::cyan);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<zov::EmbeddedImageData> pictures;
+    };
+
+    const Case cases[] = {
+        { "two new pictures", { dataOf (yellow), dataOf (cyan) } },
+        { "both already cached", { dataOf (yellow), dataOf (cyan) } },
+        { "nothing to decode", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        int runs = 0;
+        auto ranOn = std::thread::id();
+
+        const auto images = zov::decodeIntoImageCache (c.pictures, [&]
+        {
+            ++runs;
+            ranOn = std::this_thread::get_id();
+        });
+
+        EXPECT_EQ (runs, 1) << c.name;
+        EXPECT_EQ (ranOn, caller) << c.name;
+        ASSERT_EQ (images.size(), c.pictures.size()) << c.name;
+
+        if (! images.empty())
+        {
+            EXPECT_EQ (images[0].getPixelAt (5, 30), juce::Colours::yellow) << c.name;
+            EXPECT_EQ (images[1].getBounds(), juce::Rectangle<int> (56, 7)) << c.name;
+        }
+    }
+}

@@ -9,7 +9,8 @@ namespace
     }
 } // namespace
 
-std::vector<juce::Image> decodeIntoImageCache (const std::vector<EmbeddedImageData>& pictures)
+std::vector<juce::Image> decodeIntoImageCache (const std::vector<EmbeddedImageData>& pictures,
+                                               const std::function<void()>& meanwhile)
 {
     std::vector<juce::Image> images (pictures.size());
     std::vector<size_t> missing;
@@ -34,12 +35,16 @@ std::vector<juce::Image> decodeIntoImageCache (const std::vector<EmbeddedImageDa
     };
 
     const auto workers = std::min<size_t> (missing.size(), std::max (1u, std::thread::hardware_concurrency()));
+    const size_t decodesHere = meanwhile ? 0 : 1;
     std::vector<std::thread> threads;
 
-    for (size_t t = 1; t < workers; ++t)
+    for (size_t t = decodesHere; t < workers; ++t)
         threads.emplace_back (decode);
 
-    decode();
+    if (meanwhile)
+        meanwhile();
+    else
+        decode();
 
     for (auto& t : threads)
         t.join();
