@@ -13,10 +13,12 @@
 #include <editor/PluginEditor.h>
 
 #include "../tests/support/MessageLoop.h"
+#include "../tests/support/WindowDrawing.h"
 
 // The editor in its own window on an X display (DISPLAY=$(scripts/xvfb.sh)
 // LIBGL_ALWAYS_SOFTWARE=1) while an audio thread runs 64-sample blocks, as a host
-// runs it: how long it takes to open, how many frames it draws and what the process
+// runs it: how long it takes to open, how many frames it draws (OpenGL frames, or
+// JUCE's paint passes when the window draws in software) and what the process
 // spends while it idles, and the memory opening and closing it leaves behind:
 // resident (with what the allocator keeps free for reuse in each thread's arena),
 // resident once trimmed, and in use on the heap.
@@ -118,6 +120,7 @@ struct OpenEditor
         editor.reset (dynamic_cast<QuillonAudioProcessorEditor*> (processor.createEditor()));
         constructionSeconds = secondsSince (start);
         editor->windowContext.addRenderingTarget (&frameCounter);
+        paintCounter = std::make_unique<zov_test::PaintPassCounter> (*editor);
 
         const auto added = std::chrono::steady_clock::now();
         editor->setTopLeftPosition (40, 40);
@@ -129,12 +132,23 @@ struct OpenEditor
         firstFrameSeconds = secondsSince (start);
     }
 
-    ~OpenEditor() { editor->windowContext.forgetRenderingTarget (&frameCounter); }
+    ~OpenEditor()
+    {
+        paintCounter.reset();
+        editor->windowContext.forgetRenderingTarget (&frameCounter);
+    }
 
-    juce::uint64 framesRendered() const noexcept { return frameCounter.frames.load (std::memory_order_relaxed); }
+    juce::uint64 framesRendered() const noexcept
+    {
+        if (editor->windowContext.drawsInSoftware())
+            return paintCounter->passes.load();
+
+        return frameCounter.frames.load (std::memory_order_relaxed);
+    }
 
     FrameCounter frameCounter;
     std::unique_ptr<QuillonAudioProcessorEditor> editor;
+    std::unique_ptr<zov_test::PaintPassCounter> paintCounter;
     double constructionSeconds = 0.0, desktopSeconds = 0.0, firstFrameSeconds = 0.0;
 };
 
@@ -177,9 +191,13 @@ std::pair<double, double> idle (const OpenEditor& open, double seconds)
 }
 
 // Opens the editor, idles with silence and then with noise, closes it, and opens and
-// closes it 50 more times. Argument: how long each of the 50 openings stays open, in ms.
+// closes it 50 more times. Arguments: how long each of the 50 openings stays open, in
+// ms; how the window draws: 0 as the display's renderer decides (in software on a
+// software rasteriser), 1 always through OpenGL.
 void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
 {
+    const zov_test::WindowDrawingScope drawing (state.range (1) == 0 ? zov::RendererProbe::WindowDrawing::byRenderer
+                                                                      : zov::RendererProbe::WindowDrawing::openGL);
     EditorHost host;
 
     if (! haveDisplay())
@@ -245,5 +263,5 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
     }
 }
 
-BENCHMARK (BM_EditorWindowOpenIdleAndReopen)->Arg (100)->Arg (400)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorWindowOpenIdleAndReopen)->ArgsProduct ({ { 100, 400 }, { 0, 1 } })->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -1,3 +1,4 @@
+#include "../rendering/StandInWindow.h"
 #include "ControlTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -90,6 +91,22 @@ TEST (FloatingImageSlider, ThumbFloatsWithTheValue)
     {
         s.setValue (c.value, juce::sendNotificationSync);
         EXPECT_EQ (s.thumb.getBounds(), juce::Rectangle<int> (10, c.y, 20, 10)) << c.value;
+    }
+}
+
+TEST (FloatingImageSlider, ThumbJoinedToARendererWithoutContextFloatsAsAComponent)
+{
+    // A window drawn in software: JUCE paints the thumb at its component bounds.
+    zov_test::StandInWindow w (200, 200);
+    auto& s = w.add (std::make_unique<zov::FilmStrip::FloatingImageSlider>(), { 0, 0, 40, 100 });
+    s.setRange (0.0, 1.0, 0.0);
+    s.setThumbImage (zov_test::solidImage (juce::Colours::white, 20, 10));
+    ASSERT_NE (s.thumb.master, nullptr);
+
+    for (const auto& [value, y] : { std::pair { 1.0, 0 }, std::pair { 0.0, 90 }, std::pair { 0.5, 45 } })
+    {
+        s.setValue (value, juce::sendNotificationSync);
+        EXPECT_EQ (s.thumb.getBounds(), juce::Rectangle<int> (10, y, 20, 10)) << value;
     }
 }
 

@@ -10,8 +10,9 @@
 #include <malloc.h>
 
 // The plug-in's editor in a host window: on a virtual display with software OpenGL
-// (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1). Screenshots for a person to
-// look at go to build/screenshots/.
+// (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1), where the editor draws in
+// software as on any software rasteriser (the OpenGL window is tested in-process).
+// Screenshots for a person to look at go to build/screenshots/.
 #define REQUIRE_DISPLAY()                                                         \
     if (! quillon_host::haveDisplay())                                            \
         GTEST_SKIP() << "needs an X display: DISPLAY=$(scripts/xvfb.sh)";
@@ -23,8 +24,8 @@ using namespace quillon_host;
 // The content is 1093 x 560; the window is that times the zoom, rounded outwards.
 constexpr int baseWidth = 1093, baseHeight = 560;
 
-/** Share of the pixels in image that are not (nearly) black: a window whose OpenGL
-    frames never arrived, or that still shows its black rescaling pane, is black. */
+/** Share of the pixels in image that are not (nearly) black: a window that never
+    drew, or that still shows its black rescaling pane, is black. */
 double litShare (const juce::Image& image)
 {
     if (! image.isValid())
@@ -227,8 +228,7 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRunsWithoutGrowing)
     REQUIRE_DISPLAY();
 
     // Each window stays a while (briefly, as a user flicking through plug-in windows
-    // does, and longer) and until its OpenGL context has started and drawn, however
-    // long a busy machine takes for that.
+    // does, and longer) and until it has drawn, however long a busy machine takes.
     for (const auto openMilliseconds : { 100, 400 })
     {
         SCOPED_TRACE (openMilliseconds);
@@ -243,8 +243,8 @@ TEST (EditorInHost, ClosingAtOnceAfterOpeningNeitherHangsNorGrows)
 {
     REQUIRE_DISPLAY();
 
-    // Closed while its OpenGL context is still being created, before a frame could
-    // lock the message thread: the window's buffers must go with it all the same.
+    // Closed before it could draw (an OpenGL context would still be being created):
+    // the window's buffers must go with it all the same.
     const auto result = openAndCloseRepeatedly (50, 20, false);
 
     EXPECT_LT (result.growthMiB, 16.0) << "memory kept by 49 more openings of 20 ms";

@@ -27,6 +27,16 @@ struct PluginEditorFixture : EditorFixture
         return *editor;
     }
 
+    /** openEditor, shown in a window of its own at (40, 40). */
+    QuillonAudioProcessorEditor& openEditorOnDesktop()
+    {
+        auto& e = openEditor();
+        e.setTopLeftPosition (40, 40);
+        e.addToDesktop (0);
+        e.setVisible (true);
+        return e;
+    }
+
     /** Runs the start-up zoom and any other delayed action that is due by then. */
     static void runDelayedActions (QuillonAudioProcessorEditor& e, double secondsLater = 1.0)
     {

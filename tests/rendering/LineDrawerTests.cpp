@@ -159,3 +159,24 @@ TEST (OpenGLLineDrawer, ScratchListKeepsSpareRoomForSlightlyLongerPaths)
     EXPECT_EQ (counter.count(), 0u);
     EXPECT_EQ (second.vertexCount, 540);
 }
+
+TEST (OpenGLLineDrawer, WithoutOpenGLPublishedLinesArePaintedIntoItsImage)
+{
+    zov::OpenGLLineDrawer drawer;
+    drawer.setBounds (0, 0, 40, 30);
+
+    juce::Path line;
+    line.startNewSubPath (0.0f, 15.5f);
+    line.lineTo (40.0f, 15.5f);
+    drawer.pushPath (zov::RenderedPath (line, juce::Colours::red));
+    drawer.painter.needsRedraw = false;
+    drawer.repaintRequested = false;
+    drawer.publishPaths();
+
+    EXPECT_TRUE (drawer.painter.needsRedraw.load() && drawer.repaintRequested.load()) << "a publish asks JUCE for a repaint";
+
+    const auto image = drawer.createComponentSnapshot (drawer.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (20, 15).withAlpha (1.0f), juce::Colours::red);
+    EXPECT_GT (image.getPixelAt (20, 15).getAlpha(), 200);
+    EXPECT_EQ (image.getPixelAt (20, 5).getAlpha(), 0) << "nothing but the line";
+}

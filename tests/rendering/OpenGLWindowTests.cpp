@@ -559,3 +559,22 @@ TEST (OpenGLWindow, ContextClosedAsItIsCreatedKeepsNoWindowBuffers)
 
     EXPECT_LT (heapMiBInUse() - before, 2.0) << "memory kept by 10 windows";
 }
+
+TEST (RendererProbe, WindowsDrawInSoftwareOnlyOnASoftwareRasteriserUnlessAFixedWayIsChosen)
+{
+    using zov::RendererProbe::Renderer;
+    using zov::RendererProbe::WindowDrawing;
+
+    struct Case { Renderer renderer; WindowDrawing drawing; bool openGL; };
+    const Case cases[] = {
+        { Renderer::accelerated, WindowDrawing::byRenderer, true },
+        { Renderer::unknown,     WindowDrawing::byRenderer, true },
+        { Renderer::software,    WindowDrawing::byRenderer, false },
+        { Renderer::software,    WindowDrawing::openGL,     true },
+        { Renderer::accelerated, WindowDrawing::software,   false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zov::RendererProbe::windowsUseOpenGL (c.renderer, c.drawing), c.openGL)
+            << (int) c.renderer << " " << (int) c.drawing;
+}

@@ -49,7 +49,8 @@ void FloatingImageSlider::setImageBounds (bool force)
     lastThumbY = y;
     const auto x = (int) ((float) (getWidth() - tw) * 0.5f) + offset.x;
 
-    if (thumb.master != nullptr)
+    // Only OpenGL frames draw the thumb at its GL bounds; JUCE paints it at its own.
+    if (thumb.master != nullptr && thumb.openGLContextLive.load())
         thumb.setOpenGLBounds ({ x, y, tw, th }, true);
     else
         thumb.setBounds (x, y, tw, th);

@@ -31,7 +31,24 @@ void OpenGLLineDrawer::publishPaths()
     if (auto* wc = windowContext)
         wc->requestFrame();
 
+    // Without OpenGL the lines are drawn into the cached image, which JUCE paints.
+    if (softwarePainting.load())
+        signalPaint (true);
+
     pendingPaths.clear (true);
+}
+
+void OpenGLLineDrawer::cachedImagePaint (juce::Graphics& g, juce::Rectangle<int>)
+{
+    const juce::SpinLock::ScopedLockType sl (pathLock);
+
+    for (auto* path : drawnPaths)
+        for (const auto& call : path->drawCalls)
+            if (call.primitive == GLDraw::lineStrip)
+            {
+                g.setColour (call.colour);
+                g.strokePath (path->path, juce::PathStrokeType (1.0f));
+            }
 }
 
 void OpenGLLineDrawer::buildVertices (RenderedPath& path, const GLGeometry::NormalisedDeviceMapping& mapping,

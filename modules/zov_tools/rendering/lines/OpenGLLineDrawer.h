@@ -3,9 +3,9 @@
 namespace zov
 {
 /** Draws polylines straight into the editor's GL frame on the render thread with
-    its own shader program. One producer fills pendingPaths and publishes them;
-    the render thread converts each published path into vertices once and draws
-    the cached vertices every frame.
+    its own shader program (without OpenGL, into its cached image). One producer
+    fills pendingPaths and publishes them; the render thread converts each published
+    path into vertices once and draws the cached vertices every frame.
 
     Path coordinates are whole drawer pixels from the drawer's top-left, y down;
     (width, height) of the drawer's render bounds is its bottom-right corner. */
@@ -32,6 +32,10 @@ public:
 
     /** Render thread: this drawer's part of a frame. */
     void renderDrawerFrame (juce::Rectangle<int> renderBounds);
+
+    /** Software mode: strokes the published line strips one pixel wide into the cached
+        image (other primitives are drawn by OpenGL only). */
+    void cachedImagePaint (juce::Graphics&, juce::Rectangle<int>) override;
 
     void cachedNewOpenGLContextCreated() override;
     void cachedOpenGLContextClosing() override;

@@ -63,6 +63,13 @@ void OpenGLMasterRenderer::masterRendererResized()
 
 void OpenGLMasterRenderer::signalAsyncResize()
 {
+    // No render thread runs jobs for a window drawn in software.
+    if (windowContext.drawsInSoftware())
+    {
+        asyncResizeActions.addAction (0.001, [this] { masterRendererResized(); }, 10);
+        return;
+    }
+
     windowContext.addGLJob ([this] (juce::OpenGLContext&)
     {
         asyncResizeActions.addAction (0.001, [this] { masterRendererResized(); }, 10);

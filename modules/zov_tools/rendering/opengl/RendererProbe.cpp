@@ -74,4 +74,42 @@ bool shouldMultisample (Renderer renderer) noexcept
 {
     return renderer != Renderer::software;
 }
+
+namespace
+{
+    std::atomic<WindowDrawing> windowDrawing { WindowDrawing::byRenderer };
+} // namespace
+
+void setWindowDrawing (WindowDrawing drawing) noexcept
+{
+    windowDrawing.store (drawing);
+}
+
+WindowDrawing getWindowDrawing() noexcept
+{
+    return windowDrawing.load();
+}
+
+bool windowsUseOpenGL (Renderer renderer, WindowDrawing drawing) noexcept
+{
+    switch (drawing)
+    {
+        case WindowDrawing::openGL:   return true;
+        case WindowDrawing::software: return false;
+        case WindowDrawing::byRenderer: break;
+    }
+
+    return renderer != Renderer::software;
+}
+
+bool windowsUseOpenGL()
+{
+    const auto drawing = getWindowDrawing();
+
+    // A fixed choice needs no probe (and no GL driver loaded for it).
+    if (drawing != WindowDrawing::byRenderer)
+        return windowsUseOpenGL (Renderer::unknown, drawing);
+
+    return windowsUseOpenGL (defaultDisplayRenderer(), drawing);
+}
 } // namespace zov::RendererProbe

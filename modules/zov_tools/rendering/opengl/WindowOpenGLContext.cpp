@@ -120,7 +120,7 @@ void WindowOpenGLContext::renderOpenGL()
 
 bool WindowOpenGLContext::wantsFrame (int minimumIntervalMs) const noexcept
 {
-    if (! frameRequested.load())
+    if (softwareDrawing || ! frameRequested.load())
         return false;
 
     const auto sinceLastFrame = juce::Time::getMillisecondCounter() - lastFrameStartMs.load();
@@ -318,6 +318,12 @@ void WindowOpenGLContext::attachTo (OpenGLMasterRenderer& masterToUse)
     setTargetComponent (masterToUse);
 
     if (attachedComponent == nullptr)
+        return;
+
+    // Without the context every component stays in software mode and JUCE paints it.
+    softwareDrawing = ! RendererProbe::windowsUseOpenGL();
+
+    if (softwareDrawing)
         return;
 
     context.attachTo (*attachedComponent);

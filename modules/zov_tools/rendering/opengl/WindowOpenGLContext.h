@@ -44,8 +44,11 @@ public:
     /** Makes master the component GL rectangles are measured in (and, when it is an
         editor, the one the display watcher lays out) without attaching the context. */
     void setTargetComponent (OpenGLMasterRenderer& master);
-    /** setTargetComponent, then attaches the context to master and activates it. */
+    /** setTargetComponent, then attaches the context to master and activates it,
+        unless windows draw in software here (RendererProbe::windowsUseOpenGL). */
     void attachTo (OpenGLMasterRenderer& master);
+    /** True once attachTo left the context unattached: JUCE paints the window. */
+    bool drawsInSoftware() const noexcept { return softwareDrawing; }
     void detach();
     /** Teardown of the editor: stops the display watcher, detaches the context and
         forgets the editor, so nothing calls back into it while it is destroyed. */
@@ -62,7 +65,8 @@ public:
 
     /** Message thread: whether a frame should be asked for now: a change waits for one,
         and no frame began in the last minimumIntervalMs (a frame JUCE starts for a
-        component it paints draws every change made before it as well). */
+        component it paints draws every change made before it as well). Never while
+        the window draws in software. */
     bool wantsFrame (int minimumIntervalMs) const noexcept;
 
     /** Frames the render thread has begun since construction. */
@@ -105,6 +109,7 @@ private:
     juce::Point<int> topLevelPosition (juce::Component& c) const;
 
     OpenGLMasterRenderer* attachedMaster = nullptr;
+    bool softwareDrawing = false;
     std::atomic<bool> creationPending { false };
     std::atomic<bool> frameRequested { true };
     std::atomic<juce::uint32> framesRendered { 0 };
