@@ -13,6 +13,7 @@
 #include <editor/PluginEditor.h>
 
 #include "../tests/support/MessageLoop.h"
+#include "../tests/support/ResidentMemory.h"
 #include "../tests/support/WindowDrawing.h"
 
 // The editor in its own window on an X display (DISPLAY=$(scripts/xvfb.sh)
@@ -35,13 +36,6 @@ juce::int64 heapBytesInUse()
 {
     const auto info = mallinfo2();
     return (juce::int64) (info.uordblks + info.hblkhd);
-}
-
-juce::int64 residentBytes()
-{
-    // statm: size resident shared ... in pages.
-    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
-    return fields.size() > 1 ? fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE) : 0;
 }
 
 double processCpuSeconds()
@@ -230,9 +224,8 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
 
         zov_test::pumpMessages (50);
         const auto heapAfterFirst = heapBytesInUse();
-        const auto afterFirst = residentBytes();
-        malloc_trim (0);
-        const auto afterFirstTrimmed = residentBytes();
+        const auto afterFirst = zov_test::residentBytes();
+        const auto afterFirstTrimmed = zov_test::residentBytesInUse();
 
         const auto openMilliseconds = (int) state.range (0);
         double slowestOpen = 0.0;
@@ -250,9 +243,8 @@ void BM_EditorWindowOpenIdleAndReopen (benchmark::State& state)
 
         zov_test::pumpMessages (300);
         const auto heapAfterLast = heapBytesInUse();
-        const auto afterLast = residentBytes();
-        malloc_trim (0);
-        const auto afterLastTrimmed = residentBytes();
+        const auto afterLast = zov_test::residentBytes();
+        const auto afterLastTrimmed = zov_test::residentBytesInUse();
 
         state.counters["reopen_slowest_ms"] = slowestOpen * 1000.0;
         state.counters["rss_first_close_MiB"] = mebibytes (afterFirst);

@@ -2,9 +2,6 @@
 
 #include "HostSupport.h"
 
-#include <malloc.h>
-#include <unistd.h>
-
 namespace quillon_host
 {
 void storeEditorScale (const juce::var& percent)
@@ -47,14 +44,5 @@ juce::MemoryBlock stateKeyListeningBand (juce::AudioPluginInstance& instance, in
 
     const auto text = xml->toString();
     return hostStateFor (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
-}
-
-juce::int64 residentBytesInUse()
-{
-    malloc_trim (0);
-
-    // statm: size resident shared ... in pages.
-    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
-    return fields.size() > 1 ? fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE) : 0;
 }
 } // namespace quillon_host

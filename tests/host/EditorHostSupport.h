@@ -12,8 +12,4 @@ void storeEditorScale (const juce::var& percent);
     key-listened (ROOT_TREE's CURRENT_BAND_INDEX and KEY_LISTEN_BAND), for the
     instance's setStateInformation. */
 juce::MemoryBlock stateKeyListeningBand (juce::AudioPluginInstance& instance, int band);
-
-/** The resident memory of this process in bytes, after the allocator has handed
-    freed heap pages back, so that only memory still in use counts. */
-juce::int64 residentBytesInUse();
 } // namespace quillon_host

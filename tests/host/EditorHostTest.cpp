@@ -4,10 +4,10 @@
 #include "PluginHost.h"
 #include "ScreenPixels.h"
 #include "../support/MessageLoop.h"
+#include "../support/ResidentMemory.h"
 #include "../support/ScreenFiles.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 // The plug-in's editor in a host window: on a virtual display with software OpenGL
 // (DISPLAY=$(scripts/xvfb.sh) LIBGL_ALWAYS_SOFTWARE=1), where the editor draws in
@@ -180,11 +180,7 @@ OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds, bool 
 {
     storeEditorScale (juce::var());
 
-    // So that freed memory leaves the process and only memory in use is compared: one
-    // heap for all threads, and large blocks (pictures) mapped on their own rather than
-    // carved from the heap, where what they leave behind fragments it.
-    mallopt (M_ARENA_MAX, 1);
-    mallopt (M_MMAP_THRESHOLD, 128 * 1024);
+    zov_test::useOneHeapThatReturnsLargeBlocks();
 
     auto instance = createInstance();
 
@@ -210,11 +206,11 @@ OpeningsResult openAndCloseRepeatedly (int openings, int openMilliseconds, bool 
         zov_test::pumpMessages (50);
 
         if (i == 0)
-            afterFirst = residentBytesInUse();
+            afterFirst = zov_test::residentBytesInUse();
     }
 
     zov_test::pumpMessages (300);
-    const auto afterLast = residentBytesInUse();
+    const auto afterLast = zov_test::residentBytesInUse();
     const auto growth = (double) (afterLast - afterFirst) / (1024.0 * 1024.0);
 
     std::cout << openings << " openings of " << openMilliseconds << " ms: resident after the first close "

@@ -1,22 +1,12 @@
 #include "PluginEditorFixture.h"
 #include "../rendering/StandInWindow.h"
 
-#include <malloc.h>
-#include <unistd.h>
+#include "../support/ResidentMemory.h"
 
 namespace
 {
 using quillon_test::PluginEditorFixture;
-
-/** Resident memory once the allocator has handed freed pages back. */
-juce::int64 residentBytesInUse()
-{
-    malloc_trim (0);
-
-    // statm: size resident shared ... in pages.
-    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
-    return fields.size() > 1 ? fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE) : 0;
-}
+using zov_test::residentBytesInUse;
 
 // The editor's window drawn through OpenGL, opened and closed again and again (the
 // host tests see the window the display's renderer chooses, which under Xvfb draws
@@ -28,10 +18,7 @@ TEST_F (PluginEditorReopening, AnOpenGLWindowOpenedFiftyTimesKeepsNoMemory)
     if (! zov_test::haveDisplay())
         GTEST_SKIP() << "needs an X display";
 
-    // One heap for all threads, and pictures mapped on their own, so that what is
-    // freed leaves the process and only memory in use is compared.
-    mallopt (M_ARENA_MAX, 1);
-    mallopt (M_MMAP_THRESHOLD, 128 * 1024);
+    zov_test::useOneHeapThatReturnsLargeBlocks();
     prepare();
 
     juce::int64 afterFirst = 0;
